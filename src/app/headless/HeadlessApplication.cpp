@@ -1,6 +1,5 @@
 #include "app/headless/HeadlessApplication.h"
 
-#include "app/headless/HeadlessProcessSeams.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameAds.h"
@@ -57,24 +56,13 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     flowStates = std::make_unique<States::MatchFlowStates>(*states.Get());
 
     container.Bind<ZQStatesManager>().FromInstance(states.Get()).AsSingle();
-    container.Bind<States::IGameWindows>().FromInstance(&Windows).AsSingle();
-    container.Bind<Match::IMatchFlowWindows>().FromInstance(&Windows).AsSingle();
-    container.Bind<States::ITutorialStarter>().FromInstance(&Tutorials).AsSingle();
-    container.Bind<States::ILevelUpManager>().FromInstance(&LevelUps).AsSingle();
-    container.Bind<States::IRatePrompt>().FromInstance(&RatePrompt).AsSingle();
-    container.Bind<Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
-    container.Bind<States::IAccountDeletion>().FromInstance(&AccountDeletion).AsSingle();
-    container.Bind<States::IPromotionEvents>().FromInstance(&Promotions).AsSingle();
-    container.Bind<Orvex::Qbx::IQbxViewContainer>().FromInstance(&QbxViews).AsSingle();
-    container.Bind<Orvex::InAppPurchasing::IInAppPurchasesService>().FromInstance(&Store).AsSingle();
-    container.Bind<Services::IMatchmakingEntry>().FromInstance(&Matchmaking).AsSingle();
+    BindWindowSeams(container);
+    BindApplicationStandIns(container);
     container.Bind<Match::IMatchFlowStates>().FromInstance(flowStates.get()).AsSingle();
     container.Bind<Match::IPlayerProfileManager>().FromInstance(&profiles).AsSingle();
 
     uiManager = Platform::Handle<UI::GameUIManager>(&CreateGameUIManager(container));
-    overlayExit = std::make_unique<Match::UIManagerOverlayExit>(
-        *uiManager.Get(), static_cast<int>(UI::Window::Overlay()->layer));
-    container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit.get()).AsSingle();
+    BindOverlayExit(container, *uiManager.Get());
 
     // The game's session credentials, for a session that is never asked for.
     credentials = std::make_unique<Install::GameSessionCredentials>();
@@ -97,13 +85,9 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     container.Bind<Orvex::Net::VorlinkComm>().FromInstance(comm.get()).AsSingle();
     container.Bind<Services::GameNetworkServicesManager>().FromInstance(backend.get()).AsSingle();
     container.Bind<Services::ServerTimestampConverter>().AsSingle();
-    container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
-    container.Bind<Orvex::ZQAdsImplementation::ITargetedAdsConsent>().FromInstance(&AdsConsent).AsSingle();
-    container.Bind<Orvex::Qbx::IQbxServiceRemoteBackend>().FromInstance(&WalletBackend).AsSingle();
     for (const Install::GameBindingRow& row : Install::GameBindingRows) {
         (void)Install::BindGameAdsRow(container, row.Number, Install::BindingLifetime::Single);
     }
-    Platform::Ads::AdMediation::SetCurrent(&AdNetwork);
 
     States::MainMenuFlowController::Instance()->Inject(container);
     // The match-flow windows' seams: the main menu's flow and the state the
@@ -114,17 +98,11 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     UI::MainMenuServices::Install(menu);
 
     // The process-wide seams last, once nothing here can fail any more.
-    HeadlessProcessSeams{&Windows, &WindowServices, &SetBreakWindows, &profiles, &Http, &ButtonSounds}
-        .Install();
-    Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(&Store);
-    Orvex::Qbx::Wallet::SetImplementation(&Wallet);
+    InstallProcessSeams(&profiles, nullptr);
 }
 
 HeadlessApplication::~HeadlessApplication() {
-    if (&Platform::Ads::AdMediation::Current() == &AdNetwork) Platform::Ads::AdMediation::SetCurrent(nullptr);
-    Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(nullptr);
-    if (Orvex::Qbx::Wallet::Implementation() == &Wallet) Orvex::Qbx::Wallet::SetImplementation(nullptr);
-    HeadlessProcessSeams{&Windows, &WindowServices, &SetBreakWindows, nullptr, &Http, &ButtonSounds}.Remove();
+    RemoveProcessSeams();
     if (UI::MainMenuServices::Current().Flow == &menuFlow) {
         UI::MainMenuServices menu = UI::MainMenuServices::Current();
         menu.Flow = nullptr;

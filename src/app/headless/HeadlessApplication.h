@@ -2,17 +2,11 @@
 
 #include <memory>
 
-#include "app/headless/HeadlessServices.h"
-#include "app/headless/OfflineServices.h"
+#include "app/headless/HeadlessStandIns.h"
 #include "app/install/GameMatchWindows.h"
-#include "app/install/GameWindows.h"
-#include "core/persistence/VolatilePersistenceService.h"
 #include "core/states/ZQStatesManagerSetup.h"
-#include "match/view/CatalogueSounds.h"
-#include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "platform/di/DiContainer.h"
 #include "windowscore/GameUIManager.h"
-#include "windowscore/GameWindowServices.h"
 
 namespace Corvalis::Characters {
 class IUserSettings;
@@ -20,7 +14,6 @@ class IUserSettings;
 namespace Corvalis::Match {
 class GameManager;
 class IPlayerProfileManager;
-class UIManagerOverlayExit;
 }  // namespace Corvalis::Match
 namespace Corvalis::Services {
 class GameNetworkServicesManager;
@@ -39,9 +32,11 @@ class ZQStatesManager;
 namespace Corvalis::Headless {
 
 // The application around a bot match as a headless program assembles it,
-// without the game installer (corva-match's road, on the manual clock and
-// without network; the whole client uses the installer): the application's container
-// with every stand-in of this folder bound to the seam it fills, the
+// without the game installer's start-up (corva-match's road, on the manual
+// clock and without network; the whole client runs the installer): the
+// application's container with the headless stand-ins (HeadlessStandIns:
+// the window seams and the application's stand-ins) bound to the seams they
+// fill, the game's ad rows as the installer binds them, the
 // application-state machine with the match-side and main-menu states as the
 // game installer registers them (MainMenuState the initial one, every state
 // kept after exit), the game's window manager over the game's window
@@ -56,7 +51,7 @@ namespace Corvalis::Headless {
 // services in place) and lives inside it: make it after the engine, destroy
 // it before the engine goes. The profile manager and the user settings are
 // borrowed and outlive it. One at a time; main thread.
-class HeadlessApplication {
+class HeadlessApplication final : public HeadlessStandIns {
 public:
     // The application version of a headless program: the version the bundled
     // content was made for, so that no upgrade is offered.
@@ -83,42 +78,11 @@ public:
     [[nodiscard]] Match::GameManager* GameManager() const;
     [[nodiscard]] Services::RewardTokenClaimManager& Claims() const;
 
-    // The stand-ins, for the program and its tests to read.
-    Install::GameWindows Windows;
-    UI::GameWindowServices WindowServices;
-    Install::GameSetBreakWindows SetBreakWindows;
-    HeadlessTutorialStarter Tutorials;
-    // The ad network the game's ad stack plays through: it initialises and
-    // serves nothing. Current for the application's lifetime.
-    HeadlessAdMediationSdk AdNetwork;
-    // No consent record: no personalised ads.
-    HeadlessTargetedAdsConsent AdsConsent;
-    // The wallet server the ad rewards would be claimed from: never reached.
-    OfflineQbxRemoteBackend WalletBackend;
-    HeadlessLevelUpManager LevelUps;
-    HeadlessRatePrompt RatePrompt;
-    HeadlessAccountDeletion AccountDeletion;
-    HeadlessPromotionEvents Promotions;
-    HeadlessQbxViewContainer QbxViews;
-    // The game's purchase service, its payloads kept in memory, over the
-    // store bridge of whatever Java VM is installed (none: every purchase is
-    // refused with Error).
-    Orvex::Persistence::VolatilePersistenceService StoreData;
-    Orvex::InAppPurchasing::DefaultInAppPurchasesService Store{StoreData};
-    HeadlessWallet Wallet;
-    OfflineMatchmakingEntry Matchmaking;
-    HeadlessMatchStatisticsTracker Statistics;
-    OfflineHttpClient Http;
-    // The buttons' click sound, from the sound-event catalogue.
-    Match::CatalogueSounds ButtonSounds;
-
 private:
     Install::MainMenuFlowControllerFlow menuFlow;
     Platform::DiContainer container;
     Platform::Handle<Orvex::StatesManager::ZQStatesManager> states;
     Platform::Handle<UI::GameUIManager> uiManager;
-    // The tutorial overlay's exit, on the layer of the overlay's entry.
-    std::unique_ptr<Match::UIManagerOverlayExit> overlayExit;
     Platform::Handle<Services::RewardTokenClaimManager> claims;
     std::unique_ptr<States::MatchFlowStates> flowStates;
     std::unique_ptr<Services::ISessionCredentials> credentials;

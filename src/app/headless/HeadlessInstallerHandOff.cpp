@@ -40,23 +40,10 @@ void BindShared(DiContainer& container, const std::shared_ptr<T>& instance,
 
 }  // namespace
 
-HeadlessInstallerHandOff::HeadlessInstallerHandOff() {
-    StoreModule.SetAutoDeliver(true);
-    // Native modules the program does not play accept their calls and do nothing.
-    Java.SetLenient(true);
-    Platform::Java::JavaInterop::SetCurrent(&Java);
-    Platform::Native::NativeLibraries::SetDevice(&NativeDevice);
-}
+HeadlessInstallerHandOff::HeadlessInstallerHandOff() { InstallDevice(); }
 
-HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
-    if (processSeamsInstalled_) ProcessSeams().Remove();
-    if (&Platform::Ads::AdMediation::Current() == &AdNetwork) Platform::Ads::AdMediation::SetCurrent(nullptr);
-    if (&Platform::Java::JavaInterop::Current() == &Java) Platform::Java::JavaInterop::SetCurrent(nullptr);
-}
-
-HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {
-    return {&Windows, &WindowServices, &SetBreakWindows, profiles_, &Http, &ButtonSounds, pendingPurchases_};
-}
+// The stand-ins remove what is still installed.
+HeadlessInstallerHandOff::~HeadlessInstallerHandOff() = default;
 
 void HeadlessInstallerHandOff::StandInWindows() { InstallStandInWindows(); }
 
@@ -97,13 +84,7 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
     }
 }
 
-void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
-    container.Bind<States::IGameWindows, Match::IMatchFlowWindows, States::IStandardPopups>()
-        .FromInstance(&Windows)
-        .AsSingle();
-    container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
-    container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
-}
+void HeadlessInstallerHandOff::BindSeams(DiContainer& container) { BindWindowSeams(container); }
 
 void HeadlessInstallerHandOff::InstallWindowTemplates() {
     UI::GameWindowTemplates::InstallCatalog();
@@ -112,18 +93,10 @@ void HeadlessInstallerHandOff::InstallWindowTemplates() {
 }
 
 void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
-    auto& manager = container.Resolve<UI::GameUIManager>();
-    UI::Window* overlay = UI::Window::Overlay();
-    if (overlay == nullptr)
-        throw Platform::InvalidOperationException("The window registry has no overlay entry.");
-    overlayExit_ = std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(overlay->layer));
-    container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit_.get()).AsSingle();
-    profiles_ = &container.Resolve<Match::IPlayerProfileManager>();
-    pendingPurchases_ = container.TryResolve<Match::IPendingPurchaseSkipList>();
-    ProcessSeams().Install();
-    Platform::Ads::AdMediation::SetCurrent(&AdNetwork);
+    BindOverlayExit(container, container.Resolve<UI::GameUIManager>());
+    HeadlessStandIns::InstallProcessSeams(&container.Resolve<Match::IPlayerProfileManager>(),
+                                          container.TryResolve<Match::IPendingPurchaseSkipList>());
     States::MainMenuFlowController::Instance()->Inject(container);
-    processSeamsInstalled_ = true;
 }
 
 }  // namespace Corvalis::Headless
