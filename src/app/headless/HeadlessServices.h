@@ -68,7 +68,7 @@ private:
     std::shared_ptr<HeadlessAdMediationSdk*> self_ = std::make_shared<HeadlessAdMediationSdk*>(this);
 };
 
-// The level-up manager with no pending animation (issues 47 and 38): the
+// The level-up manager with no pending animation: the
 // close callback runs at once.
 class HeadlessLevelUpManager final : public States::ILevelUpManager {
 public:
@@ -92,7 +92,7 @@ private:
     int initializations = 0;
 };
 
-// The account-deletion flow with nothing scheduled (issues 61 and 38): no
+// The account-deletion flow with nothing scheduled: no
 // popup, the task yields false at once.
 class HeadlessAccountDeletion final : public States::IAccountDeletion {
 public:
@@ -131,8 +131,7 @@ private:
     int opened = 0;
 };
 
-// The wallet of a player who holds nothing (issue 55 brings the wallet's
-// service): every read is empty, only an empty cost is affordable, nothing
+// The wallet of a player who holds nothing: every read is empty, only an empty cost is affordable, nothing
 // ever changes.
 class HeadlessWallet final : public Orvex::Qbx::IWallet {
 public:

@@ -31,7 +31,8 @@ HeadlessStandIns::~HeadlessStandIns() {
     }
     if (deviceInstalled_) {
         // The native device unbinds itself when it goes.
-        if (&Platform::Java::JavaInterop::Current() == &Java) Platform::Java::JavaInterop::SetCurrent(nullptr);
+        if (&Platform::Java::JavaInterop::Current() == &Java)
+            Platform::Java::JavaInterop::SetCurrent(nullptr);
     }
 }
 
@@ -101,7 +102,8 @@ void HeadlessStandIns::RemoveProcessSeams() {
     if (!processSeamsInstalled_) return;
     processSeamsInstalled_ = false;
     if (&Platform::Ads::AdMediation::Current() == &AdNetwork) Platform::Ads::AdMediation::SetCurrent(nullptr);
-    if (Orvex::UI::IButtonClickSound::Current() == &ButtonSounds) Orvex::UI::IButtonClickSound::Install(nullptr);
+    if (Orvex::UI::IButtonClickSound::Current() == &ButtonSounds)
+        Orvex::UI::IButtonClickSound::Install(nullptr);
     Orvex::Utility::ImageFetcher::SetHttpClient(nullptr);
     Match::MatchServices::Remove(
         {.Windows = &Windows, .ProfileManager = profiles_, .PendingPurchases = pendingPurchases_});

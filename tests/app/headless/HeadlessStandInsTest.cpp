@@ -27,7 +27,8 @@ using HeadlessStandInsTest = CorvaTest::CoreTest;
 
 // Whether every process-wide seam the stand-ins fill is theirs (true) or
 // none of them is (false).
-void ExpectProcessSeams(HeadlessStandIns& standIns, CorvaTest::FakePlayerProfileManager* profiles, bool installed) {
+void ExpectProcessSeams(HeadlessStandIns& standIns, CorvaTest::FakePlayerProfileManager* profiles,
+                        bool installed) {
     // Compared as the seam's own type: a stand-in is one base of its class.
     auto expect = [installed](auto* current, auto* stand, const char* seam) {
         auto* own = static_cast<decltype(current)>(stand);
@@ -43,7 +44,8 @@ void ExpectProcessSeams(HeadlessStandIns& standIns, CorvaTest::FakePlayerProfile
     expect(Orvex::UI::IButtonClickSound::Current(), &standIns.ButtonSounds, "click sound");
     expect(Corvalis::Characters::PresentationServices::Current().Windows, &standIns.WindowServices,
            "window navigation");
-    expect(Corvalis::Characters::CharacterServices::Current().Popups, &standIns.WindowServices, "upgrade popups");
+    expect(Corvalis::Characters::CharacterServices::Current().Popups, &standIns.WindowServices,
+           "upgrade popups");
     expect(MatchServices::Current().Windows, &standIns.Windows, "match windows");
 }
 

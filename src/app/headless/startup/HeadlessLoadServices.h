@@ -16,7 +16,7 @@ class DiContainer;
 // counts what it was asked. Main thread.
 namespace Corvalis::Headless {
 
-// Campaign delivery with no campaigns (issue 49 brings the game's): the
+// Campaign delivery with no campaigns: the
 // configuration is loaded as soon as it is asked for, every game asset asked
 // for is an empty display-type table, no layout ever loads.
 class HeadlessDeliveryDelegate final : public Orvex::PromoSystem::DeliveryDelegate {
