@@ -1,5 +1,7 @@
 #include "BackendOptions.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
@@ -160,6 +162,12 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
             options.admin = true;
             continue;
         }
+        static constexpr std::string_view ValueFlags[] = {
+            "--port",          "--ca-file",         "--intake-record", "--content",    "--ping-interval-ms",
+            "--refuse-opens",  "--refuse-sessions", "--claim-retries", "--drop-after", "--drop-reason",
+            "--drop-delay-ms", "--starting-coins",  "--faults",        "--fault-rate"};
+        if (std::find(std::begin(ValueFlags), std::end(ValueFlags), flag) == std::end(ValueFlags))
+            return fail("unknown option " + std::string(flag));
         if (i + 1 >= arguments.size()) return fail(std::string(flag) + " needs a value");
         const std::string_view value = arguments[++i];
         const std::string bad = "bad value for " + std::string(flag) + ": " + std::string(value);

@@ -303,6 +303,17 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
         EXPECT_EQ(options.has_value(), c.valid);
         EXPECT_EQ(error.empty(), c.valid);
     }
+    // The error names what is wrong: an unknown option, even as the last
+    // word, is unknown, not one missing its value.
+    for (const auto& [arguments, text] : std::vector<std::pair<std::vector<std::string_view>, std::string>>{
+             {{"--frobnicate"}, "unknown option --frobnicate"},
+             {{"--quiet", "--frobnicate", "1"}, "unknown option --frobnicate"},
+             {{"--port"}, "--port needs a value"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(CorvaBackend::ParseBackendOptions(arguments, "content", error));
+        EXPECT_NE(error.find(text), std::string::npos) << error;
+    }
     std::string error;
     const auto all = CorvaBackend::ParseBackendOptions(
         {"--refuse-opens", "all", "--drop-after", "profile:2", "--drop-reason", "PING_TIMEOUT"}, "content",
