@@ -7,8 +7,6 @@
 #include "app/install/GameMatchWindows.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuFlowController.h"
-#include "app/states/menu/MainMenuState.h"
-#include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/util/SceneReference.h"
@@ -35,7 +33,6 @@ namespace Corvalis::Headless {
 
 namespace {
 
-using Orvex::StatesManager::ZQStatesCachingMode;
 using Orvex::StatesManager::ZQStatesManager;
 
 // The address of a backend connection that is made and never opened.
@@ -139,18 +136,8 @@ void HeadlessApplication::Start() {
         }
     }
 
-    using namespace States;
-    States::MatchUnloadState::SetMainMenuState<MainMenuState>();
     stateSetup = std::make_unique<Orvex::StatesManager::ZQStatesContainerManagerSetup>(container);
-    const ZQStatesCachingMode keep = ZQStatesCachingMode::KeepInstanceAfterExit;
-    stateSetup->RegisterState<MainMenuState>(true, keep);
-    stateSetup->RegisterState<InstantGameplayState>(false, keep);
-    stateSetup->RegisterState<MatchmakingState>(false, keep);
-    stateSetup->RegisterState<MatchState>(false, keep);
-    stateSetup->RegisterState<MatchUnloadState>(false, keep);
-    stateSetup->RegisterState<MatchResultState>(false, keep);
-    stateSetup->RegisterState<TierSelectorState>(false, keep);
-    stateSetup->RegisterState<MatchReplayState>(false, keep);
+    Install::GameInstaller::RegisterMenuAndMatchStates(*stateSetup, true);
     stateInstantiator = std::make_unique<Orvex::StatesManager::ZQStatesContainerInstantiator>(container);
     states->Initialize(stateInstantiator.get(), stateSetup.get());
 }

@@ -37,15 +37,13 @@ namespace Corvalis::Headless {
 // application's container with the headless stand-ins (HeadlessStandIns:
 // the window seams and the application's stand-ins) bound to the seams they
 // fill, the game's ad rows as the installer binds them, the
-// application-state machine with the match-side and main-menu states as the
-// game installer registers them (MainMenuState the initial one, every state
-// kept after exit), the game's window manager over the game's window
-// registry with the match-flow windows (CreateGameUIManager), the
-// reward-token claim manager over a backend connection that is never opened
-// (claims are stored in the saved record and never sent), the main-menu flow
-// and the game scene's match flow injected from the container, and the
-// match driver's, the set break's and the characters' window seams over the
-// registry, the wallet (empty) and the store.
+// application-state machine with the main menu's and the match road's states
+// as the game installer registers them (GameInstaller::
+// RegisterMenuAndMatchStates, MainMenuState the initial one), the game's window manager over the game's
+// window registry with the match-flow windows (CreateGameUIManager), the reward-token claim manager over a
+// backend connection that is never opened (claims are stored in the saved record and never sent), the
+// main-menu flow and the game scene's match flow injected from the container, and the match driver's, the set
+// break's and the characters' window seams over the registry, the wallet (empty) and the store.
 //
 // Needs a booted engine (the records, the content and the collection's
 // services in place) and lives inside it: make it after the engine, destroy

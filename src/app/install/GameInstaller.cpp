@@ -278,6 +278,21 @@ void GameInstaller::RegisterStates(Orvex::StatesManager::ZQStatesManagerSetup& s
     RegisterGameStates(setup);
 }
 
+void GameInstaller::RegisterMenuAndMatchStates(Orvex::StatesManager::ZQStatesManagerSetup& setup,
+                                               bool mainMenuInitial) {
+    using namespace States;
+    setup.RegisterState<MainMenuState>(mainMenuInitial, Keep);
+    setup.RegisterState<InstantGameplayState>(false, Keep);
+    setup.RegisterState<MatchmakingState>(false, Keep);
+    setup.RegisterState<MatchState>(false, Keep);
+    setup.RegisterState<MatchUnloadState>(false, Keep);
+    setup.RegisterState<MatchResultState>(false, Keep);
+    setup.RegisterState<TierSelectorState>(false, Keep);
+    setup.RegisterState<MatchReplayState>(false, Keep);
+    // The unload state's way back.
+    MatchUnloadState::SetMainMenuState<MainMenuState>();
+}
+
 void GameInstaller::RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetup& setup) {
     using namespace States;
     using Connecting = ConnectingState;
@@ -292,17 +307,8 @@ void GameInstaller::RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetu
     setup.RegisterState<ConfigurationLoadState>(false, Discard);
     setup.RegisterState<PromoSystemLoadState>(false, Discard);
     setup.RegisterState<GdprState>(false, Keep);
-    setup.RegisterState<MainMenuState>(false, Keep);
-    setup.RegisterState<InstantGameplayState>(false, Keep);
-    setup.RegisterState<MatchmakingState>(false, Keep);
-    setup.RegisterState<MatchState>(false, Keep);
-    setup.RegisterState<MatchUnloadState>(false, Keep);
-    setup.RegisterState<MatchResultState>(false, Keep);
-    setup.RegisterState<TierSelectorState>(false, Keep);
-    setup.RegisterState<MatchReplayState>(false, Keep);
+    RegisterMenuAndMatchStates(setup, false);
     setup.RegisterState<TutorialMatchState>(false, Keep);
-    // The unload state's way back.
-    MatchUnloadState::SetMainMenuState<MainMenuState>();
     // The state whose end closes the reconnect and connection-error popups.
     UI::GenericPopupUtils::SetConnectingState(Orvex::StatesManager::StateType(typeid(Connecting)));
 }

@@ -174,6 +174,14 @@ public:
     // The states table on `setup` (what RegisterStates does): the eighteen
     // states in order with their initial flag and caching.
     static void RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetup& setup);
+    // Of that table, the main menu's and the match road's states, kept after
+    // exit: MainMenuState (the initial one when `mainMenuInitial`),
+    // InstantGameplayState, MatchmakingState, MatchState, MatchUnloadState
+    // (whose way back is set to the main menu), MatchResultState,
+    // TierSelectorState and MatchReplayState. A program without the
+    // start-up (corva-match's road) registers these alone.
+    static void RegisterMenuAndMatchStates(Orvex::StatesManager::ZQStatesManagerSetup& setup,
+                                           bool mainMenuInitial);
     // Null before the container is stored.
     [[nodiscard]] static Platform::DiContainer* TryMainContainer() noexcept { return mainContainer; }
     // Forgets the stored container (its application has ended: a program or
