@@ -143,10 +143,10 @@ TEST(HeadlessMatchTest, TheResultFiltersKeepOnlyResultLinesAndMembers) {
         R"("points":[{"frame":1,"how":"p}"}],"winner":0)");
 }
 
-// Change detector: the results of seeds 1 to 20 of one tier against the
-// golden file, made from corva-match's own output: its text's result lines
-// and its JSON's result members, each match under a "== <tier> seed <n>"
-// line. Each match on a fresh host, as corva-match plays it. The independent
+// Change detector: the headless host's results of seeds 1 to 20 of one tier
+// against the golden file, in corva-match's output forms: the text's result
+// lines and the JSON's result members, each match under a "== <tier> seed
+// <n>" line. Each match on a fresh host. The independent
 // check is HeadlessMatchRulesTest below: the sets, the set score and the
 // winner that the points give by the tier's rules.
 class HeadlessMatchGoldenTest : public ::testing::TestWithParam<const char*> {};
