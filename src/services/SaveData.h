@@ -73,6 +73,9 @@ private:
 };
 
 enum class BotMatchOutcome : std::int32_t { Win, Loss, PlayerLeft, Draw };
+// The name the saved record stores for `outcome` ("Win", "Loss",
+// "PlayerLeft", "Draw"); empty for a value outside the four.
+[[nodiscard]] const char* BotMatchOutcomeName(BotMatchOutcome outcome) noexcept;
 enum class PerformerType : std::int32_t { User = 0, Bot = 1 };
 
 struct MatchUsedAbilityInfo {

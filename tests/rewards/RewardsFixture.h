@@ -25,6 +25,7 @@
 #include "support/RecordingRemoteWallet.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendRewards.h"
+#include "support/TestSession.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 
 namespace RewardsTest {
@@ -154,12 +155,7 @@ protected:
     // Opens the connection and creates a session (user "loopback-user-1").
     void Connect() {
         ASSERT_TRUE(Await(comm->OpenChannelAsync()));
-        bool done = false;
-        comm->CreateSession(
-            user::CreateSessionRequest{}, [&](const user::CreateSessionResponse&) { done = true; },
-            [&](const user::ConnectionError&) { done = true; });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        ASSERT_TRUE(comm->IsAuthenticated());
+        ASSERT_TRUE(CorvaTest::CreateTestSession(GetEngine(), *comm));
     }
 
     // The prize road as the game's installer makes it: bound single, then

@@ -246,20 +246,6 @@ void CheckGameMode(const std::string& mode) {
     throw std::runtime_error("Unknown game mode '" + mode + "' (set, score, timer or score_timer).");
 }
 
-const char* OutcomeName(Services::BotMatchOutcome outcome) {
-    switch (outcome) {
-        case Services::BotMatchOutcome::Win:
-            return "Win";
-        case Services::BotMatchOutcome::Loss:
-            return "Loss";
-        case Services::BotMatchOutcome::PlayerLeft:
-            return "PlayerLeft";
-        case Services::BotMatchOutcome::Draw:
-            return "Draw";
-    }
-    return "";
-}
-
 // The configuration tables of the content at `root`, installed for a road.
 // A road on the content the last road read takes that road's loader with the
 // tables it parsed: the road reads its tables only, never changes them. The
@@ -614,7 +600,7 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
         if (resultRecorded()) {
             for (const Services::OutcomeData& stored : Services::SaveData::Instance().rewardTokenOutcomes) {
                 if (stored.RewardToken == application.Claims().CurrentToken())
-                    road.Outcome = OutcomeName(stored.Outcome);
+                    road.Outcome = Services::BotMatchOutcomeName(stored.Outcome);
             }
         }
 

@@ -125,20 +125,6 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-const char* OutcomeName(Services::BotMatchOutcome outcome) {
-    switch (outcome) {
-        case Services::BotMatchOutcome::Win:
-            return "Win";
-        case Services::BotMatchOutcome::Loss:
-            return "Loss";
-        case Services::BotMatchOutcome::PlayerLeft:
-            return "PlayerLeft";
-        case Services::BotMatchOutcome::Draw:
-            return "Draw";
-    }
-    return "";
-}
-
 // The tier the menu offers first, the only one a new player has.
 constexpr const char* FirstTier = "tier1";
 // The prize road of the bundled content.
@@ -706,7 +692,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     matchToken = claims->CurrentToken();
                     for (const Services::OutcomeData& stored :
                          Services::SaveData::Instance().rewardTokenOutcomes) {
-                        if (stored.RewardToken == matchToken) claimedOutcome = OutcomeName(stored.Outcome);
+                        if (stored.RewardToken == matchToken)
+                            claimedOutcome = Services::BotMatchOutcomeName(stored.Outcome);
                     }
                 }
                 match.Tier = FirstTier;

@@ -27,6 +27,7 @@
 #include "support/FramePump.h"
 #include "support/RecordingRemoteWallet.h"
 #include "support/TestBackend.h"
+#include "support/TestSession.h"
 #include "tables/DataAssets.h"
 #include "vorlink_user.pb.h"
 
@@ -218,12 +219,7 @@ protected:
         auto open = comm->OpenChannelAsync();
         ASSERT_TRUE(Pump([&] { return open.IsCompleted(); }));
         ASSERT_TRUE(open.GetResult());
-        bool done = false;
-        comm->CreateSession(
-            user::CreateSessionRequest{}, [&](const user::CreateSessionResponse&) { done = true; },
-            [&](const user::ConnectionError&) { done = true; });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        ASSERT_TRUE(comm->IsAuthenticated());
+        ASSERT_TRUE(CorvaTest::CreateTestSession(GetEngine(), *comm));
     }
     template <class T>
     void Dispatch(const T& message) {

@@ -28,6 +28,7 @@
 #include "support/RecordingRemoteWallet.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendTimedEvents.h"
+#include "support/TestSession.h"
 #include "ui/widgets/InGameNotificationManager.h"
 #include "ui/widgets/StandardTimer.h"
 
@@ -133,14 +134,7 @@ protected:
         return CorvaTest::PumpFramesUntil(GetEngine(), condition);
     }
 
-    void Connect() {
-        bool done = false;
-        comm->CreateSession(
-            user::CreateSessionRequest{}, [&](const user::CreateSessionResponse&) { done = true; },
-            [&](const user::ConnectionError&) { done = true; });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        ASSERT_TRUE(comm->IsAuthenticated());
-    }
+    void Connect() { ASSERT_TRUE(CorvaTest::CreateTestSession(GetEngine(), *comm)); }
 
     // Enters the menu state and waits until the answer has changed the
     // stored moment of `eventId`.

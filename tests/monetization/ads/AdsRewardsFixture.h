@@ -29,6 +29,7 @@
 #include "support/TestBackend.h"
 #include "support/TestBackendAds.h"
 #include "support/TestBackendWallet.h"
+#include "support/TestSession.h"
 
 namespace AdsRewardsTest {
 
@@ -193,12 +194,7 @@ protected:
         CreateSession();
     }
     void CreateSession() {
-        bool done = false;
-        comm->CreateSession(
-            user::CreateSessionRequest{}, [&](const user::CreateSessionResponse&) { done = true; },
-            [&](const user::ConnectionError&) { done = true; });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        ASSERT_TRUE(comm->IsAuthenticated());
+        ASSERT_TRUE(CorvaTest::CreateTestSession(GetEngine(), *comm));
         user::CreateSessionResponse pinned;
         pinned.set_unix_epoch(Now());
         converter.OnCreateSessionResponse(pinned);

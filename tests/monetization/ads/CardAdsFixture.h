@@ -23,6 +23,7 @@
 #include "support/FakeAdsSeams.h"
 #include "support/FramePump.h"
 #include "support/TestBackend.h"
+#include "support/TestSession.h"
 #include "vorlink_user.pb.h"
 
 namespace AdsTest {
@@ -102,12 +103,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return open.IsCompleted(); }));
         opened = open.GetResult();
         ASSERT_TRUE(opened);
-        bool done = false;
-        comm->CreateSession(
-            user::CreateSessionRequest{}, [&](const user::CreateSessionResponse&) { done = true; },
-            [&](const user::ConnectionError&) { done = true; });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        ASSERT_TRUE(comm->IsAuthenticated());
+        ASSERT_TRUE(CorvaTest::CreateTestSession(GetEngine(), *comm));
     }
 
     // The shared rewarded placement made ready, then one video shown with
