@@ -7,8 +7,7 @@ Every top-level folder of src/ (SRC_DIR, src/ of this repository by default)
 stands on one layer of LAYERS, bottom to top, the order README.md states. A
 file may include, with `#include "folder/..."`, headers of its own folder and
 of folders on lower layers only. Two folders on the same layer are
-independent: neither includes the other, unless the pair is listed in
-BESIDE. Includes whose first path part is not a folder of src/ (the standard
+independent: neither includes the other. Includes whose first path part is not a folder of src/ (the standard
 library, third-party headers, the protocol compiler's generated headers) are
 not checked.
 
@@ -50,11 +49,7 @@ LAYERS = [
     ["app"],
 ]
 
-# Same-layer pairs (includer, included) that may include each other. None do.
-BESIDE = set()
 
-# Single includes that go against the order, each with its reason. None do.
-UPWARD_EXCEPTIONS = set()
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc", ".ipp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]*)"')
@@ -103,10 +98,6 @@ def main(argv):
                             continue
                         included = f"{target}/{match.group(2)}"
                         if rank[target] < rank[folder]:
-                            continue
-                        if rank[target] == rank[folder] and (folder, target) in BESIDE:
-                            continue
-                        if (relative, included) in UPWARD_EXCEPTIONS:
                             continue
                         where = "above" if rank[target] > rank[folder] else "beside"
                         problems.append(f"src/{relative}:{number}: {included} ({folder} -> {target}, {where})")

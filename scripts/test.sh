@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # First checks that the folders of src/ include each other only downwards
-# (scripts/check_layers.py), and, once the set-up has installed clang-format,
-# that every C++ file is formatted (scripts/format.sh --check); then builds and runs every test: the debug build
-# (then its test binaries again, each as one process with its tests shuffled
-# and repeated), the release
-# build, the same tests built with AddressSanitizer and
+# (scripts/check_layers.py), and, once the set-up has installed
+# clang-format, that every C++ file is formatted (scripts/format.sh --check).
+# Then builds and runs every test: the debug build (then its test binaries
+# again, each as one process with its tests shuffled and repeated), the
+# release build, the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (then a short soak of the whole client on that
 # build: CORVA_SOAK_RUNS seeds, 24 by default), then with
 # ThreadSanitizer, then each fuzz target for a few seconds (CORVA_FUZZ_SECONDS,

@@ -13,9 +13,7 @@
 #include "match/driver/MatchScene.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/GameManager.h"
-#include "match/hud/Overlay.h"
 #include "net/backend/VorlinkComm.h"
-#include "platform/ads/AdMediationSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
@@ -24,10 +22,7 @@
 #include "services/game/VorlinkConnectionManager.h"
 #include "tables/Feature.h"
 #include "tables/KillSwitchChecker.h"
-#include "wallet/IInAppPurchasesService.h"
-#include "wallet/QbxHolders.h"
 #include "windows/states/MatchStateSeams.h"
-#include "windowscore/Window.h"
 
 namespace Corvalis::Headless {
 

@@ -5,7 +5,6 @@
 #include "app/states/menu/MainMenuState.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchSeams.h"
-#include "match/hud/Overlay.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/engine/GameObject.h"
 #include "promo/engine/ActionDelegate.h"
@@ -16,7 +15,6 @@
 #include "tutorial/HighlightManager.h"
 #include "windowscore/GameUIManager.h"
 #include "windowscore/GameWindowTemplates.h"
-#include "windowscore/Window.h"
 
 namespace Corvalis::Headless {
 

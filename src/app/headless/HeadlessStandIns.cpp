@@ -24,7 +24,7 @@ HeadlessStandIns::HeadlessStandIns() = default;
 
 HeadlessStandIns::~HeadlessStandIns() {
     RemoveProcessSeams();
-    if (applicationInstalled_) {
+    if (store_) {
         if (Orvex::InAppPurchasing::InAppPurchasesService::Implementation() == store_.get())
             Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(nullptr);
         if (Orvex::Qbx::Wallet::Implementation() == &Wallet) Orvex::Qbx::Wallet::SetImplementation(nullptr);
@@ -67,7 +67,6 @@ void HeadlessStandIns::BindApplicationStandIns(Platform::DiContainer& container)
     container.Bind<Orvex::Qbx::IQbxServiceRemoteBackend>().FromInstance(&WalletBackend).AsSingle();
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(store_.get());
     Orvex::Qbx::Wallet::SetImplementation(&Wallet);
-    applicationInstalled_ = true;
 }
 
 void HeadlessStandIns::BindOverlayExit(Platform::DiContainer& container, UI::GameUIManager& manager) {

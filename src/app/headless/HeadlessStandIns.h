@@ -55,8 +55,9 @@ public:
 //   privacy windows and the rewards window's entry, on a container.
 // - BindApplicationStandIns: the services a program without a backend
 //   session stands in (tutorials, level-ups, rate prompt, account deletion,
-//   menus' promotion hook, wallet and its views, store, matchmaking, match
-//   statistics, ads consent, the wallet server), on a container.
+//   menus' promotion hook, wallet and its views, store, matchmaking, ads
+//   consent, the wallet server), on a container; the match statistics
+//   tracker is handed to the claim manager that counts with it.
 // - BindOverlayExit: the tutorial overlay's exit on `manager`, on the layer
 //   of the window registry's overlay entry (InvalidOperationException when
 //   the registry has none).
@@ -137,7 +138,6 @@ private:
     std::unique_ptr<Match::UIManagerOverlayExit> overlayExit_;
     bool deviceInstalled_ = false;
     bool processSeamsInstalled_ = false;
-    bool applicationInstalled_ = false;
     Match::IPlayerProfileManager* profiles_ = nullptr;
     Match::IPendingPurchaseSkipList* pendingPurchases_ = nullptr;
 };
