@@ -34,7 +34,10 @@ import soak
 
 CONTENT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 TIME_SCALE = "8"
-TIME_LIMIT = "60"
+# A run's wall-clock limit: a whole road takes some 20 to 35 s at this pace, a
+# little more with a long match or on a busy machine; the limit leaves room
+# for both (it stops a run that hangs, it does not measure speed).
+TIME_LIMIT = "120"
 
 # The client's outcome names.
 OUTCOMES = ("Win", "Loss", "PlayerLeft", "Draw")
@@ -244,11 +247,15 @@ class Backend:
 
 
 def run_client(client, backend, data_dir, extra=()):
+    extra = list(extra)
     command = [client, "--endpoint", backend.endpoint, "--ca-file", backend.ca_file, "--data-dir", data_dir,
-               "--time-scale", TIME_SCALE, "--time-limit", TIME_LIMIT, "--seed", "1"] + list(extra)
+               "--time-scale", TIME_SCALE, "--time-limit", TIME_LIMIT, "--seed", "1"] + extra
     if backend.intake is not None:
         command += ["--analytics-endpoint", backend.intake, "--attribution-endpoint", backend.intake + "attribution"]
-    done = subprocess.run(command, capture_output=True, text=True, timeout=float(TIME_LIMIT) + 60)
+    # The client's own limit is the last one given; the process gets a minute
+    # more to say which step it did not reach.
+    limit = extra[extra.index("--time-limit") + 1] if "--time-limit" in extra else TIME_LIMIT
+    done = subprocess.run(command, capture_output=True, text=True, timeout=float(limit) + 60)
     TRANSCRIPT.append("--- corva (exit %d)\n%s%s" % (done.returncode, done.stdout, done.stderr))
     return done.returncode, done.stdout.splitlines(), done.stderr
 
@@ -713,7 +720,12 @@ def case_tutorial_reconnect(args, folder):
         raise Skipped("the bundled content has no controls tutorial")
     backend = Backend(args.backend, folder, ["--drop-after", "session", "--drop-reason", "PING_TIMEOUT"])
     try:
-        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--time-scale", "4"])
+        # Half the usual pace, so that the drop comes while the controls
+        # tutorial plays. The road (the tutorial twice, then a match as long
+        # as its rallies make it) then takes some 35 to 50 s of wall time on
+        # a busy machine: the limit grows with it.
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"),
+                                      ["--time-scale", "4", "--time-limit", "150"])
     finally:
         backend.stop()
     check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
