@@ -7,9 +7,9 @@ Every top-level folder of src/ (SRC_DIR, src/ of this repository by default)
 stands on one layer of LAYERS, bottom to top, the order README.md states. A
 file may include, with `#include "folder/..."`, headers of its own folder and
 of folders on lower layers only. Two folders on the same layer are
-independent: neither includes the other. Includes whose first path part is not a folder of src/ (the standard
-library, third-party headers, the protocol compiler's generated headers) are
-not checked.
+independent: neither includes the other. Includes whose first path part is
+not a folder of src/ (the standard library, third-party headers, the protocol
+compiler's generated headers) are not checked.
 
 Exits non-zero, listing each offending include as "file:line: include (folder
 -> folder)", when a file includes a header of a folder above its own or
@@ -48,8 +48,6 @@ LAYERS = [
     ["tutorial", "devtools"],
     ["app"],
 ]
-
-
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc", ".ipp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]*)"')

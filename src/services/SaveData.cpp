@@ -274,10 +274,10 @@ void ReadValue(const json& stored, const std::string& path, ConsumableUsages& va
 
 }  // namespace
 
-// The writers of the nested records, found by the JSON library through the
-// records' namespace. Members come out in name order, as every object does.
 const char* BotMatchOutcomeName(BotMatchOutcome outcome) noexcept { return NameOf(OutcomeNames, outcome); }
 
+// The writers of the nested records, found by the JSON library through the
+// records' namespace. Members come out in name order, as every object does.
 void to_json(json& j, const BotMatchOutcome& value) { j = BotMatchOutcomeName(value); }
 void to_json(json& j, const PerformerType& value) { j = NameOf(PerformerNames, value); }
 void to_json(json& j, const ConsumableUsages& v) {
