@@ -28,6 +28,14 @@ nlohmann::json ReadTable(const std::string& directory, const std::string& name) 
     return nlohmann::json::parse(file);
 }
 
+// A table that may be missing (no rows then).
+nlohmann::json ReadOptionalTable(const std::string& directory, const std::string& name) {
+    std::ifstream file(directory + "/table_" + name + ".json");
+    if (!file) return nlohmann::json::array();
+    nlohmann::json rows = nlohmann::json::parse(file);
+    return rows.is_array() ? rows : nlohmann::json::array();
+}
+
 }  // namespace
 
 TestBackendAds::TestBackendAds(Options options, TestBackendWallet* wallet)
@@ -43,10 +51,83 @@ TestBackendAds::TestBackendAds(Options options, TestBackendWallet* wallet)
              {row.value("product", std::string()), row.value("property", std::string())},
              row.value("value", std::int64_t{0})});
     }
-    for (const auto& row : ReadTable(directory, "ProgressiveAdsCardsRewards"))
-        cardsRewards_.insert({row.value("action_id", std::string()), row.value("video_index", 0u)});
-    for (const auto& row : ReadTable(directory, "ProgressiveAdsGachaRewards"))
-        packRewards_.insert({row.value("action_id", std::string()), row.value("video_index", 0u)});
+    for (const auto& row : ReadTable(directory, "ProgressiveAdsCardsRewards")) {
+        const VideoKey key{row.value("action_id", std::string()), row.value("video_index", 0u)};
+        const std::int64_t amount = row.value("amount", std::int64_t{0});
+        const auto [found, added] = cardsRewards_.emplace(key, amount);
+        if (!added) found->second = std::min(found->second, amount);
+    }
+    for (const auto& row : ReadTable(directory, "ProgressiveAdsGachaRewards")) {
+        packRewards_.emplace(VideoKey{row.value("action_id", std::string()), row.value("video_index", 0u)},
+                             row.value("pack_type", std::string()));
+    }
+    // The characters in products table order, and the first of each rarity.
+    std::vector<std::string> characters;
+    for (const auto& row : ReadOptionalTable(directory, "qbx.products")) {
+        if (row.value("type", std::string()) == "character")
+            characters.push_back(row.value("name", std::string()));
+    }
+    if (!characters.empty()) firstCharacter_ = characters.front();
+    std::map<std::string, std::string> rarities;  // product -> rarity
+    for (const auto& row : ReadOptionalTable(directory, "ProductsExtension"))
+        rarities[row.value("product_name", std::string())] = row.value("rarity", std::string());
+    auto firstOfRarity = [&](const std::string& rarity) -> std::string {
+        for (const std::string& character : characters) {
+            if (rarities[character] == rarity) return character;
+        }
+        return {};
+    };
+    static constexpr std::pair<const char*, const char*> Guaranteed[] = {
+        {"guaranteed_common_amount", "Common"},
+        {"guaranteed_rare_amount", "Rare"},
+        {"guaranteed_epic_amount", "Epic"},
+        {"guaranteed_legendary_amount", "Legendary"}};
+    for (const auto& row : ReadOptionalTable(directory, "GachaPackItemRules")) {
+        Deltas& contents = packContents_[row.value("pack_id", std::string())];
+        const std::string category = row.value("item_category", std::string());
+        if (category == "card") {
+            for (const auto& [column, rarity] : Guaranteed) {
+                const std::int64_t count = row.value(column, std::int64_t{0});
+                const std::string character = firstOfRarity(rarity);
+                if (count > 0 && !character.empty()) contents.push_back({{character, "cards"}, count});
+            }
+        } else if (const std::int64_t amount = row.value("amount_min", std::int64_t{0}); amount > 0) {
+            contents.push_back({{category, "amount"}, amount});
+        }
+    }
+}
+
+std::set<TestBackendAds::VideoKey> TestBackendAds::ContentVideos() const {
+    std::set<VideoKey> videos;
+    for (const ProductReward& reward : productRewards_) videos.insert({reward.ActionId, reward.VideoIndex});
+    for (const auto& [video, amount] : cardsRewards_) videos.insert(video);
+    for (const auto& [video, pack] : packRewards_) videos.insert(video);
+    return videos;
+}
+
+std::optional<TestBackendAds::Deltas> TestBackendAds::PaymentOf(const std::string& actionId,
+                                                                std::uint32_t videoIndex,
+                                                                std::string& why) const {
+    if (const ProductReward* reward = RewardOf(actionId, videoIndex))
+        return Deltas{{reward->Value, reward->Amount}};
+    const VideoKey key{actionId, videoIndex};
+    if (const auto pack = packRewards_.find(key); pack != packRewards_.end()) {
+        const auto contents = packContents_.find(pack->second);
+        if (contents == packContents_.end() || contents->second.empty()) {
+            why = "the card pack " + pack->second + " has no contents in the content";
+            return std::nullopt;
+        }
+        return contents->second;
+    }
+    if (const auto cards = cardsRewards_.find(key); cards != cardsRewards_.end()) {
+        if (firstCharacter_.empty() || cards->second <= 0) {
+            why = "cards, but no character in the content";
+            return std::nullopt;
+        }
+        return Deltas{{{firstCharacter_, "cards"}, cards->second}};
+    }
+    why = "no reward in the content";
+    return std::nullopt;
 }
 
 const TestBackendAds::ProductReward* TestBackendAds::RewardOf(const std::string& actionId,
@@ -267,23 +348,24 @@ std::optional<user::CollectVideoAdsRewardResponse> TestBackendAds::AnswerCollect
                         wallet_ != nullptr ? wallet_->UserOf(connectionIndex) : std::nullopt) {
                     const std::string video =
                         "action=" + request.custom_action_id() + " index=" + std::to_string(cycle.Collected);
-                    const ProductReward* reward = RewardOf(request.custom_action_id(), cycle.Collected);
+                    std::string why;
+                    const std::optional<Deltas> payment =
+                        PaymentOf(request.custom_action_id(), cycle.Collected, why);
                     std::optional<qbx::proto::FromServer> update;
-                    if (reward != nullptr)
-                        update = wallet_->ApplyChange(*userId, reward->Value, reward->Amount);
+                    if (payment) update = wallet_->ApplyChanges(*userId, *payment);
                     if (!update) {
-                        const VideoKey videoKey{request.custom_action_id(), cycle.Collected};
-                        const char* why = reward != nullptr ? "the wallet cannot apply the content's reward"
-                                          : cardsRewards_.count(videoKey) != 0 ? "cards in the content"
-                                          : packRewards_.count(videoKey) != 0  ? "a card pack in the content"
-                                                                               : "no reward in the content";
+                        if (payment) why = "the wallet cannot apply the content's reward";
                         Note(connectionIndex, "video reward refused " + video + ": " + why);
                         reason = Answer::Failure::UNSPECIFIED;
                         break;
                     }
                     walletBytes = update->SerializeAsString();
-                    Note(connectionIndex, "video reward paid " + video + " " + reward->Value.first + "." +
-                                              reward->Value.second + "+" + std::to_string(reward->Amount));
+                    std::string paid;
+                    for (const auto& [key, amount] : *payment) {
+                        paid += (paid.empty() ? "" : ",") + key.first + "." + key.second + "+" +
+                                std::to_string(amount);
+                    }
+                    Note(connectionIndex, "video reward paid " + video + " " + paid);
                 }
                 auto* success = answer.mutable_success();
                 success->set_cycle_epoch(cycle.Epoch);

@@ -1,5 +1,8 @@
 #include "support/TestBackendGame.h"
 
+#include <openssl/sha.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -128,6 +131,66 @@ user::UserProfile TestBackendGame::ProfileOf(const std::string& userId) const {
     return profile;
 }
 
+std::string TestBackendGame::TokenDigest(const std::string& token) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : digest) {
+        text += Hex[byte >> 4];
+        text += Hex[byte & 0xF];
+    }
+    return text;
+}
+
+std::vector<TestBackendGame::Account> TestBackendGame::Accounts() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Account> accounts;
+    for (const std::string& user : guests_) {
+        Account account;
+        account.UserId = user;
+        for (const auto& [digest, owner] : guestTokens_) {
+            if (owner == user) account.TokenDigest = digest;
+        }
+        if (const auto xp = xp_.find(user); xp != xp_.end()) account.Xp = xp->second;
+        if (const auto settings = settings_.find(user); settings != settings_.end())
+            account.Settings = settings->second;
+        accounts.push_back(std::move(account));
+    }
+    return accounts;
+}
+
+void TestBackendGame::RestoreAccounts(const std::vector<Account>& accounts) {
+    std::lock_guard lock(mutex_);
+    std::set<std::string> users(guests_.begin(), guests_.end());
+    std::set<std::string> digests;
+    for (const auto& [digest, user] : guestTokens_) digests.insert(digest);
+    for (const Account& account : accounts) {
+        if (!users.insert(account.UserId).second || !digests.insert(account.TokenDigest).second)
+            throw std::invalid_argument("TestBackendGame: the account " + account.UserId + " is there twice");
+    }
+    for (const Account& account : accounts) {
+        guests_.push_back(account.UserId);
+        guestTokens_[account.TokenDigest] = account.UserId;
+        if (account.Xp != 0) xp_[account.UserId] = account.Xp;
+        if (!account.Settings.empty()) settings_[account.UserId] = account.Settings;
+    }
+}
+
+void TestBackendGame::SetOnChange(std::function<void()> onChange) {
+    std::lock_guard lock(mutex_);
+    onChange_ = std::move(onChange);
+}
+
+void TestBackendGame::NotifyChange() const {
+    std::function<void()> onChange;
+    {
+        std::lock_guard lock(mutex_);
+        onChange = onChange_;
+    }
+    if (onChange) onChange();
+}
+
 std::vector<std::string> TestBackendGame::GuestUsers() const {
     std::lock_guard lock(mutex_);
     return guests_;
@@ -185,6 +248,7 @@ void TestBackendGame::Serve(TestBackend& backend) {
                     *response.add_updated_settings() = kv;
                 }
             }
+            NotifyChange();
             exchange.Reply(response);
         });
     backend.On<lobby::EnterLobbyRequest>(
@@ -219,20 +283,31 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
             const std::string& token = credentials.user_store().auth_token();
             if (token.empty()) {
                 newAccount = true;
-                userId = "guest-" + std::to_string(guests_.size() + 1);
-                const std::string issued = "guest-token-" + std::to_string(guests_.size() + 1);
+                // The next number no kept account holds, user and token alike.
+                std::size_t number = guests_.size() + 1;
+                while (std::find(guests_.begin(), guests_.end(), "guest-" + std::to_string(number)) !=
+                           guests_.end() ||
+                       guestTokens_.count(TokenDigest("guest-token-" + std::to_string(number))) != 0)
+                    ++number;
+                userId = "guest-" + std::to_string(number);
+                const std::string issued = "guest-token-" + std::to_string(number);
                 guests_.push_back(userId);
-                guestTokens_[issued] = userId;
+                guestTokens_[TokenDigest(issued)] = userId;
                 response.mutable_new_account_credentials()->mutable_user_store()->set_auth_token(issued);
-            } else if (const auto found = guestTokens_.find(token); found != guestTokens_.end()) {
+            } else if (const auto found = guestTokens_.find(TokenDigest(token));
+                       found != guestTokens_.end()) {
                 userId = found->second;
             } else {
                 // A token of an earlier run of the backend: the account is
                 // made again under it, so a client's stored token keeps working.
                 newAccount = true;
-                userId = "guest-" + std::to_string(guests_.size() + 1);
+                std::size_t number = guests_.size() + 1;
+                while (std::find(guests_.begin(), guests_.end(), "guest-" + std::to_string(number)) !=
+                       guests_.end())
+                    ++number;
+                userId = "guest-" + std::to_string(number);
                 guests_.push_back(userId);
-                guestTokens_[token] = userId;
+                guestTokens_[TokenDigest(token)] = userId;
             }
         }
         if (!userId.empty()) connectionUsers_[exchange.Connection().Index()] = userId;
@@ -245,8 +320,13 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
         return;
     }
     if (newAccount && wallet_.GetValues(userId).empty()) {
-        wallet_.SetValues(userId, {{{options_.CoinProduct, options_.CoinProperty}, options_.StartingCoins}});
+        TestBackendWallet::Values starting;
+        for (const auto& [key, amount] : wallet_.StartingWallet()) starting[key] += amount;
+        if (options_.StartingCoins)
+            starting[{options_.CoinProduct, options_.CoinProperty}] = *options_.StartingCoins;
+        wallet_.SetValues(userId, std::move(starting));
     }
+    if (newAccount) NotifyChange();
     wallet_.BindConnection(exchange.Connection().Index(), userId);
     response.set_user_id(userId);
     response.set_qbx_opaque_data(wallet_.StateOf(userId).SerializeAsString());
@@ -379,6 +459,7 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
     success->set_user_progression(progression.SerializeAsString());
     const std::uint32_t roadPoints = won ? options_.PrizeRoadForWin : options_.PrizeRoadOtherwise;
     if (prizeRoad) success->set_prize_road_opaque_data(prizeRoad(roadPoints));
+    NotifyChange();
     exchange.Reply(response);
     Note(exchange, "claim paid outcome=" + game::BotMatchOutcome_Name(request.outcome()) + " tier=" + tierId +
                        " reward=" + std::to_string(reward) + " coins=" + std::to_string(CoinsOf(userId)) +

@@ -52,6 +52,33 @@ TestBackendWallet::TestBackendWallet(const std::string& configurationsDirectory)
         costs_[TextOf(row, "cost_name")].push_back(
             {{TextOf(row, "product_name"), TextOf(row, "property_name")},
              row.value("value", std::int64_t{0})});
+    std::ifstream settingsFile(configurationsDirectory + "/table_qbx.settings.json");
+    if (settingsFile) {
+        const nlohmann::json settings = nlohmann::json::parse(settingsFile);
+        const nlohmann::json* chosen = nullptr;
+        for (const auto& row : settings) {
+            if (!row.is_object()) continue;
+            if (chosen == nullptr || TextOf(row, "name") == "default") chosen = &row;
+            if (TextOf(row, "name") == "default") break;
+        }
+        if (chosen != nullptr) startingWallet_ = RowsOf(bundles_, TextOf(*chosen, "starting_wallet"));
+    }
+}
+
+void TestBackendWallet::SetOnChange(std::function<void()> onChange) {
+    std::lock_guard lock(mutex_);
+    onChange_ = std::move(onChange);
+}
+
+void TestBackendWallet::NotifyChange() {
+    std::function<void()> onChange;
+    {
+        std::lock_guard lock(mutex_);
+        if (!changed_) return;
+        changed_ = false;
+        onChange = onChange_;
+    }
+    if (onChange) onChange();
 }
 
 std::optional<std::vector<std::pair<TestBackendWallet::Key, std::int64_t>>> TestBackendWallet::CostOf(
@@ -85,14 +112,20 @@ void TestBackendWallet::Serve(TestBackend& backend, user::CreateSessionResponse 
             if (found == connectionUsers_.end()) throw std::runtime_error("TestBackendWallet: no session");
             answer.set_qbx_opaque_data(Answer(found->second, request).SerializeAsString());
         }
+        NotifyChange();
         exchange.Reply(answer);
     });
 }
 
 pb::FromServer TestBackendWallet::AnswerRequest(const std::string& userId, const pb::FromClient& request) {
-    std::lock_guard lock(mutex_);
-    requests_.push_back(request);
-    return Answer(userId, request);
+    pb::FromServer answer;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+        answer = Answer(userId, request);
+    }
+    NotifyChange();
+    return answer;
 }
 
 void TestBackendWallet::BindConnection(int connectionIndex, const std::string& userId) {
@@ -108,14 +141,17 @@ std::optional<pb::FromServer> TestBackendWallet::ApplyChange(const std::string& 
 
 std::optional<pb::FromServer> TestBackendWallet::ApplyChanges(
     const std::string& userId, const std::vector<std::pair<Key, std::int64_t>>& deltas) {
-    std::lock_guard lock(mutex_);
-    User& user = users_[userId];
-    Values after = user.values;
-    for (const auto& [key, delta] : deltas) {
-        if ((after[key] += delta) < 0) return std::nullopt;
-    }
     pb::FromServer answer;
-    Apply(user, deltas, *answer.mutable_wallet_update());
+    {
+        std::lock_guard lock(mutex_);
+        User& user = users_[userId];
+        Values after = user.values;
+        for (const auto& [key, delta] : deltas) {
+            if ((after[key] += delta) < 0) return std::nullopt;
+        }
+        Apply(user, deltas, *answer.mutable_wallet_update());
+    }
+    NotifyChange();
     return answer;
 }
 
@@ -140,6 +176,7 @@ pb::FromServer TestBackendWallet::Answer(const std::string& userId, const pb::Fr
 
 void TestBackendWallet::Apply(User& user, const std::vector<std::pair<Key, std::int64_t>>& deltas,
                               pb::WalletUpdate& update) {
+    changed_ = true;
     for (const auto& [key, delta] : deltas) {
         std::int64_t& value = user.values[key];
         value += delta;

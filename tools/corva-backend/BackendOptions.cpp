@@ -65,7 +65,14 @@ const char* const Usage =
     "                           tiers' (entry fees, prizes) and the rewarded videos' (default: the\n"
     "                           bundled configurations)\n"
     "  --quiet                  print no line per connection, request and close\n"
-    "  --starting-coins N       the coins a new account starts with (default 100)\n"
+    "  --starting-coins N       a new account's coins, in place of those of the content's starting\n"
+    "                           wallet (the bundle the wallet settings name: by default 500 coins,\n"
+    "                           50 gems, the first character and equipment; the rest of it is kept)\n"
+    "  --store FILE             keep the store (accounts by token digest, wallets, experience,\n"
+    "                           settings, the prize road) in FILE: read at start (a missing file is\n"
+    "                           an empty store; one that cannot be read or is not a store, at most\n"
+    "                           4 MiB, stops the backend with the reason and is left as it is),\n"
+    "                           written atomically after each change that pays or charges and at exit\n"
     "  --intake-record PATH     also serve an analytics intake over HTTPS on 127.0.0.1 (any free port,\n"
     "                           its own authority, whose certificate follows the backend's in the CA\n"
     "                           file); \"/\" (the intake) and \"/attribution\" (for the client's\n"
@@ -99,8 +106,11 @@ const char* const Usage =
     "  --fault-rate R           with --faults: the share of requests (and of opens) that meet a\n"
     "                           fault, from 0 to 1 (default 0.1)\n"
     "  --admin                  serve admin requests on a loopback TCP port (printed as \"admin N\"):\n"
-    "                           one line per connection, \"store\" (the store lines, then \"end\") or\n"
-    "                           \"faults off\" (no more faults; \"ok\")\n"
+    "                           one line per connection, \"store\" (the store lines, then \"end\"),\n"
+    "                           \"video-rewards\" (per video of the content's reward tables and the\n"
+    "                           first past each action's rows, \"video action=<id> index=<n> pays\n"
+    "                           <product>.<property>+<value>[,...]\" or \"... refused: <why>\", then\n"
+    "                           \"end\") or \"faults off\" (no more faults; \"ok\")\n"
     "output, a line each: \"port N\", \"endpoint tls://127.0.0.1:N\", \"ca-certificate PATH\" (and with\n"
     "--intake-record \"intake https://127.0.0.1:N/\", with --admin \"admin N\"), then\n"
     "\"connection refused\", and per connection I: \"connection I: opened\", \"connection I: <request\n"
@@ -165,7 +175,7 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
         static constexpr std::string_view ValueFlags[] = {
             "--port",          "--ca-file",         "--intake-record", "--content",    "--ping-interval-ms",
             "--refuse-opens",  "--refuse-sessions", "--claim-retries", "--drop-after", "--drop-reason",
-            "--drop-delay-ms", "--starting-coins",  "--faults",        "--fault-rate"};
+            "--drop-delay-ms", "--starting-coins",  "--faults",        "--fault-rate", "--store"};
         if (std::find(std::begin(ValueFlags), std::end(ValueFlags), flag) == std::end(ValueFlags))
             return fail("unknown option " + std::string(flag));
         if (i + 1 >= arguments.size()) return fail(std::string(flag) + " needs a value");
@@ -181,6 +191,9 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
         } else if (flag == "--intake-record") {
             if (value.empty()) return fail(bad);
             options.intakeRecord = std::filesystem::path(value);
+        } else if (flag == "--store") {
+            if (value.empty()) return fail(bad);
+            options.storeFile = std::filesystem::path(value);
         } else if (flag == "--content") {
             if (value.empty()) return fail(bad);
             options.content = std::string(value);
@@ -258,7 +271,7 @@ CorvaTest::TestBackendOptions TransportOptionsOf(const BackendOptions& options) 
 CorvaTest::TestBackendGame::Options GameOptionsOf(const BackendOptions& options) {
     CorvaTest::TestBackendGame::Options game;
     game.RefuseSessions = options.refuseSessions;
-    if (options.startingCoins) game.StartingCoins = *options.startingCoins;
+    game.StartingCoins = options.startingCoins;
     return game;
 }
 

@@ -49,8 +49,12 @@ struct BackendOptions {
     // Channel opens closed before the TLS handshake (RefuseEveryOpen: all).
     int refuseOpens = 0;
     std::optional<ConnectionErrorReason> refuseSessions;
-    // The coins a new account starts with; none: the game script's default.
+    // The coins a new account starts with in place of the starting wallet's;
+    // none: the content's starting wallet as it is.
     std::optional<std::int64_t> startingCoins;
+    // Set: the store is read from this file at start and written to it after
+    // each change that pays or charges and at exit (BackendStore.h).
+    std::optional<std::filesystem::path> storeFile;
     int claimRetries = 0;
     std::optional<DropRule> dropAfter;
     // Set: an analytics intake is served too (HTTPS on another loopback

@@ -10,10 +10,13 @@
 // (see BackendOptions.h; --help lists them with the output lines). With
 // --intake-record it also serves a loopback analytics intake over HTTPS and
 // writes what that received at exit; at exit it prints the user settings it
-// stored.
+// stored. With --store it keeps its store in a file across runs
+// (BackendStore.h).
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -31,6 +35,7 @@
 
 #include "AdminPort.h"
 #include "BackendOptions.h"
+#include "BackendStore.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendAds.h"
@@ -78,6 +83,33 @@ std::string StoreLines(const CorvaTest::TestBackendGame& game, const CorvaTest::
     return lines;
 }
 
+// What each video of the content's reward tables pays a new account, and
+// the first video past each action's rows: one line each.
+std::string VideoRewardLines(const CorvaTest::TestBackendAds& ads) {
+    std::string lines;
+    std::map<std::string, std::uint32_t> past;  // action -> the first index past its rows
+    std::vector<CorvaTest::TestBackendAds::VideoKey> videos;
+    for (const auto& video : ads.ContentVideos()) {
+        videos.push_back(video);
+        past[video.first] = std::max(past[video.first], video.second + 1);
+    }
+    for (const auto& [action, index] : past) videos.emplace_back(action, index);
+    for (const auto& [action, index] : videos) {
+        lines += "video action=" + action + " index=" + std::to_string(index);
+        std::string why;
+        if (const auto payment = ads.PaymentOf(action, index, why)) {
+            std::string paid;
+            for (const auto& [key, amount] : *payment)
+                paid +=
+                    (paid.empty() ? "" : ",") + key.first + "." + key.second + "+" + std::to_string(amount);
+            lines += " pays " + paid + "\n";
+        } else {
+            lines += " refused: " + why + "\n";
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,7 +149,34 @@ int main(int argc, char** argv) {
         CorvaTest::TestBackendRewards::Options rewardOptions;
         rewardOptions.Points = 0;
         CorvaTest::TestBackendRewards rewards(rewardOptions);
-        game.SetPrizeRoad([&rewards](std::uint32_t points) { return rewards.AddPrizeRoadPoints(points); });
+        // The road's points as the store saves them, kept here so that a
+        // save never waits on the reward services' lock.
+        std::atomic<std::uint32_t> roadPoints{0};
+        game.SetPrizeRoad([&rewards, &roadPoints](std::uint32_t points) {
+            std::string answer = rewards.AddPrizeRoadPoints(points);
+            roadPoints = rewards.PrizeRoadPoints();
+            return answer;
+        });
+        // The kept store, put back before any connection; a file that is not
+        // a store stops the backend and stays as it is.
+        std::unique_ptr<CorvaBackend::StoreFile> store;
+        if (arguments->storeFile) {
+            store = std::make_unique<CorvaBackend::StoreFile>(*arguments->storeFile);
+            std::string why;
+            const std::optional<CorvaBackend::StoreSnapshot> kept = store->Read(why);
+            if (!kept) {
+                throw std::runtime_error("the store " + arguments->storeFile->string() + " cannot be used: " +
+                                         why + "; it is left as it is (move it away to start afresh)");
+            }
+            CorvaBackend::RestoreSnapshot(*kept, game, wallet);
+            if (kept->prizeRoad > 0) (void)rewards.AddPrizeRoadPoints(kept->prizeRoad);
+            roadPoints = rewards.PrizeRoadPoints();
+            const auto save = [&store, &game, &wallet, &roadPoints] {
+                store->Save(game, wallet, roadPoints);
+            };
+            wallet.SetOnChange(save);
+            game.SetOnChange(save);
+        }
         // Rewarded videos can be watched without end, each paying the
         // content's reward of its index through the server-side wallet (a
         // video the content gives no product for is refused).
@@ -144,6 +203,7 @@ int main(int argc, char** argv) {
         if (arguments->admin) {
             admin = std::make_unique<CorvaBackend::AdminPort>([&](const std::string& command) -> std::string {
                 if (command == "store") return StoreLines(game, wallet, rewards) + "end\n";
+                if (command == "video-rewards") return VideoRewardLines(ads) + "end\n";
                 if (command == "faults off") {
                     if (faults) faults->Stop();
                     return "ok\n";
@@ -200,7 +260,13 @@ int main(int argc, char** argv) {
         }
         std::cout << StoreLines(game, wallet, rewards);
         std::cout << std::flush;
-        const auto problems = backend.Problems();
+        auto problems = backend.Problems();
+        if (store != nullptr) {
+            wallet.SetOnChange(nullptr);
+            game.SetOnChange(nullptr);
+            store->Save(game, wallet, roadPoints);
+            for (const std::string& problem : store->Problems()) problems.push_back(problem);
+        }
         if (temporaryCaFile) std::filesystem::remove(caFile);
         for (const std::string& problem : problems) std::cerr << "problem: " << problem << "\n";
         return problems.empty() ? 0 : 1;

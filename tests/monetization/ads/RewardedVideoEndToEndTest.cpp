@@ -91,9 +91,11 @@ TEST_F(RewardedVideoEndToEnd, AProgressiveVideoFromStateToCollectedReward) {
 
 // Video by video of a cycle without end: each one the content gives a
 // product pays that product's value, named and counted by the client as the
-// server paid it; one it gives none (cards, a card pack, nothing beyond its
-// rows, whose reward the client shows as nothing) is refused, the client
-// gets no reward and both wallets stay as they were.
+// server paid it; a cards video pays its smallest amount of cards of the
+// first character, a card-pack video the pack's contents (the client names
+// the pack); one beyond the content's rows, whose reward the client shows
+// as nothing, is refused, the client gets no reward and both wallets stay
+// as they were.
 class EndlessRewardedVideos : public RewardedVideoEndToEnd {
 protected:
     void SetUp() override {
@@ -116,15 +118,26 @@ protected:
     std::vector<std::string> events;  // the video reward lines of the event log
 };
 
-TEST_F(EndlessRewardedVideos, EachVideoPaysTheContentsRewardForItsIndexAndOneWithoutAProductIsRefused) {
+TEST_F(EndlessRewardedVideos, EachVideoPaysTheContentsRewardForItsIndexAndOneBeyondItsRowsIsRefused) {
     const std::string user = CorvaTest::TestBackend::DefaultSessionResponse().user_id();
     walletServer.SetValues(user, {{{"coin", "amount"}, 0}, {{"gem", "amount"}, 0}});
     Hold({{"coin", 0}, {"gem", 0}});
     Connect();
 
     constexpr std::uint32_t Videos = 8;
+    // The client's calculator describes a card-pack video by its pack, as the
+    // game's does from the same content.
+    for (std::uint32_t index = 0; index < Videos; ++index) {
+        if (const auto pack =
+                CorvaTest::ReadBundledVideoPack(::TablesTest::BundledContent(), "cyclic_video_ads", index)) {
+            calculator.byIndex[static_cast<std::int32_t>(index)] =
+                ads::AdsRewardData{ads::Rewardtype::Gacha, "", *pack, "", "x1"};
+        }
+    }
     std::vector<std::string> expectedEvents;
     int paid = 0;
+    int cardsPaid = 0;
+    int packsPaid = 0;
     for (std::uint32_t index = 0; index < Videos; ++index) {
         SCOPED_TRACE(index);
         server.SetCycle(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads",
@@ -153,6 +166,37 @@ TEST_F(EndlessRewardedVideos, EachVideoPaysTheContentsRewardForItsIndexAndOneWit
                 index + 1);
             expectedEvents.push_back(video + "paid " + which + " " + reward->Product + "." +
                                      reward->Property + "+" + std::to_string(reward->Value));
+        } else if (const auto cards = CorvaTest::ReadBundledVideoCards(::TablesTest::BundledContent(),
+                                                                       "cyclic_video_ads", index)) {
+            ++cardsPaid;
+            ASSERT_FALSE(cards->Character.empty());
+            ASSERT_EQ(rewarded.size(), 1u);
+            EXPECT_EQ(rewarded[0].reward, cards->Character);
+            EXPECT_EQ(rewarded[0].amount, cards->Amount);
+            auto held = before;
+            held[{cards->Character, "cards"}] += cards->Amount;
+            EXPECT_EQ(walletServer.GetValues(user), held);
+            expectedEvents.push_back(video + "paid " + which + " " + cards->Character + ".cards+" +
+                                     std::to_string(cards->Amount));
+        } else if (const auto pack = CorvaTest::ReadBundledVideoPack(::TablesTest::BundledContent(),
+                                                                     "cyclic_video_ads", index)) {
+            ++packsPaid;
+            ASSERT_EQ(rewarded.size(), 1u);
+            EXPECT_EQ(rewarded[0].reward, *pack);
+            EXPECT_EQ(rewarded[0].amount, 1);
+            // The pack is opened at once: coins and cards added, nothing taken.
+            const auto after = walletServer.GetValues(user);
+            bool cardsAdded = false;
+            for (const auto& [key, value] : after) {
+                const auto was = before.find(key);
+                const std::int64_t old = was == before.end() ? 0 : was->second;
+                EXPECT_GE(value, old) << key.first << "." << key.second;
+                if (key.second == "cards" && value > old) cardsAdded = true;
+            }
+            EXPECT_TRUE(cardsAdded) << "the pack's guaranteed cards";
+            EXPECT_GT(after.at({"coin", "amount"}), before.at({"coin", "amount"})) << "the pack's coins";
+            EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet("coin"), after.at({"coin", "amount"}));
+            expectedEvents.push_back(video + "paid " + which + " ");
         } else {
             EXPECT_TRUE(rewarded.empty());
             EXPECT_EQ(resolver->failures, std::vector<Reason>{Answer::Failure::UNSPECIFIED});
@@ -167,7 +211,10 @@ TEST_F(EndlessRewardedVideos, EachVideoPaysTheContentsRewardForItsIndexAndOneWit
         }
     }
     EXPECT_GT(paid, 1) << "the content pays the first videos";
-    EXPECT_LT(paid, static_cast<int>(Videos)) << "a video beyond the content's rows is refused";
+    EXPECT_EQ(cardsPaid, 1) << "the bundled cycle's cards video";
+    EXPECT_EQ(packsPaid, 1) << "the bundled cycle's card-pack video";
+    EXPECT_LT(paid + cardsPaid + packsPaid, static_cast<int>(Videos))
+        << "a video beyond the content's rows is refused";
     std::lock_guard lock(eventsMutex);
     ASSERT_EQ(events.size(), expectedEvents.size());
     for (std::size_t i = 0; i < events.size(); ++i)

@@ -5,13 +5,17 @@
 // corva-backend options, each one parsed and then acting on a backend the
 // game's services talk to; and the seeded fault schedule of --faults.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 
 #include "BackendOptions.h"
+#include "BackendStore.h"
 #include "GameServicesFixture.h"
 #include "Support~/zr_prize_road_protocol/src/zr_prize_road.pb.h"
 #include "duvessa_user.pb.h"
@@ -45,6 +49,13 @@ const std::map<std::string, CorvaTest::BundledTier>& Tiers() {
     static const auto tiers = CorvaTest::ReadBundledTiers(CORVA_CONTENT_DIR);
     return tiers;
 }
+
+// The bundled content's starting wallet, and its coins.
+const CorvaTest::TestBackendWallet::Values& StartingWallet() {
+    static const auto values = CorvaTest::ReadBundledStartingWallet(CORVA_CONTENT_DIR);
+    return values;
+}
+std::int64_t StartingCoins() { return StartingWallet().at({"coin", "amount"}); }
 
 class TestBackendGameTest : public GameServicesFixture {
 protected:
@@ -102,23 +113,25 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
     const CorvaTest::BundledTier& tier = Tiers().at("tier1");
     const std::int64_t fee = tier.EntryFeeCoins;
     ASSERT_GT(fee, 0);
-    ASSERT_GE(100 - 2 * fee + tier.Prize, 0) << "the content lets a new guest play twice";
+    const std::int64_t start = StartingCoins();
+    ASSERT_GE(start - 2 * fee + tier.Prize, 0) << "the content lets a new guest play twice";
     CorvaTest::TestBackendRewards rewards;
     Start();
     RecordRequests();
     game->SetPrizeRoad([&rewards](std::uint32_t points) { return rewards.AddPrizeRoadPoints(points); });
     ASSERT_TRUE(Connect().first);
-    EXPECT_EQ(wallet.GetValues("guest-1"), (CorvaTest::TestBackendWallet::Values{{{"coin", "amount"}, 100}}))
-        << "a new guest starts with the starting coins";
+    ASSERT_GT(StartingWallet().size(), 2u) << "coins, gems, a character and equipment";
+    EXPECT_EQ(wallet.GetValues("guest-1"), StartingWallet()) << "a new guest starts with the starting wallet";
 
     const std::string token = PlayWithBot();
     ASSERT_FALSE(token.empty());
     ASSERT_TRUE(Pump([&] { return !remoteWallet.received.empty(); }));
-    EXPECT_EQ(CoinsIn(remoteWallet.received.back().Bytes), 100 - fee) << "the tier's fee taken at the grant";
+    EXPECT_EQ(CoinsIn(remoteWallet.received.back().Bytes), start - fee)
+        << "the tier's fee taken at the grant";
 
     const auto answer = Claim(token, game::WIN);
     ASSERT_TRUE(answer && answer->has_success());
-    EXPECT_EQ(CoinsIn(answer->success().qbx_opaque_data()), 100 - fee + tier.Prize)
+    EXPECT_EQ(CoinsIn(answer->success().qbx_opaque_data()), start - fee + tier.Prize)
         << "the tier's prize added to what the fee left";
     ASSERT_EQ(collected.size(), 1u);
     EXPECT_EQ(collected[0].DeltaXp, 30u);
@@ -139,7 +152,7 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
     const UserProfileData read(profile->success());
     ASSERT_TRUE(read.Progression);
     EXPECT_EQ(read.Progression->FinalXp, 40u);
-    const std::int64_t left = 100 - 2 * fee + tier.Prize;
+    const std::int64_t left = start - 2 * fee + tier.Prize;
     EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), left);
     // What the backend's log tells of it, without a token.
     Settle();
@@ -154,11 +167,11 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
     const std::string f = std::to_string(fee);
     const std::string p = std::to_string(tier.Prize);
     EXPECT_EQ(script, (std::vector<std::string>{
-                          "connection 0: session guest-1 new coins=100",
+                          "connection 0: session guest-1 new coins=" + std::to_string(start),
                           "connection 0: lobby entry tier=tier1 fee=" + f +
-                              " coins=" + std::to_string(100 - fee) + " token granted",
+                              " coins=" + std::to_string(start - fee) + " token granted",
                           "connection 0: claim paid outcome=WIN tier=tier1 reward=" + p +
-                              " coins=" + std::to_string(100 - fee + tier.Prize) + " xp=30 prize-road=10",
+                              " coins=" + std::to_string(start - fee + tier.Prize) + " xp=30 prize-road=10",
                           "connection 0: lobby entry tier=tier1 fee=" + f + " coins=" + std::to_string(left) +
                               " token granted",
                           "connection 0: claim paid outcome=LOSS tier=tier1 reward=0 coins=" +
@@ -213,7 +226,7 @@ TEST_F(TestBackendGameTest, AnEntryForATierTheContentLacksIsRefusedAndTakesNothi
     EXPECT_EQ(refused.Get<duvessa::user_proto::ConnectionError>()->reason(),
               duvessa::user_proto::ConnectionError::USER_HAS_NO_ACCESS_TO_LOBBY_GROUP);
     EXPECT_EQ(LoggedLines("connection 0: lobby entry refused tier=tier7 unknown", 1), 1);
-    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 100);
+    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), StartingCoins());
     EXPECT_TRUE(game->IssuedTokens().empty());
 }
 
@@ -246,6 +259,142 @@ TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsI
     EXPECT_EQ(answer->failure().reason(), game::CollectBotMatchRewardResponse::Failure::INVALID);
     EXPECT_EQ(LoggedLines("connection 1: claim failure INVALID", 1), 1);
     EXPECT_EQ(game->XpOf("guest-2"), 0u);
+}
+
+// --starting-coins replaces the starting wallet's coins and keeps the rest of it.
+TEST_F(TestBackendGameTest, TheStartingCoinsOptionReplacesOnlyTheStartingWalletsCoins) {
+    StartWith({"--starting-coins", "1000"});
+    ASSERT_TRUE(Connect().first);
+    CorvaTest::TestBackendWallet::Values expected = StartingWallet();
+    expected[{"coin", "amount"}] = 1000;
+    EXPECT_EQ(wallet.GetValues("guest-1"), expected);
+    EXPECT_EQ(LoggedLines("connection 0: session guest-1 new coins=1000", 1), 1);
+}
+
+// The store as --store keeps it: taken out after a paid match, written and
+// read back unchanged and without the guest token; put back into a backend
+// that starts afresh, the stored token signs its account in with what it
+// earned, and a new guest is numbered after it.
+TEST_F(TestBackendGameTest, AKeptStoreSignsItsAccountsBackInWithWhatTheyEarned) {
+    const CorvaTest::BundledTier& tier = Tiers().at("tier1");
+    Start();
+    ASSERT_TRUE(Connect().first);
+    ASSERT_TRUE(Claim(PlayWithBot(), game::WIN) != nullptr);
+    ASSERT_TRUE(Pump([&] { return game->XpOf("guest-1") == 30; }));
+    const CorvaBackend::StoreSnapshot kept = CorvaBackend::TakeSnapshot(*game, wallet, 10);
+    ASSERT_EQ(kept.accounts.size(), 1u);
+    EXPECT_EQ(kept.accounts[0].account.Xp, 30u);
+    EXPECT_EQ(kept.accounts[0].wallet.at({"coin", "amount"}),
+              StartingCoins() - tier.EntryFeeCoins + tier.Prize);
+    const std::string text = CorvaBackend::StoreText(kept);
+    EXPECT_EQ(text.find("guest-token"), std::string::npos) << "only the token's digest is kept";
+    std::string error;
+    EXPECT_EQ(CorvaBackend::ParseStore(text, error), kept) << error;
+
+    // A backend that starts afresh: nothing of the account is left but what was kept.
+    services->CloseConnection();
+    services.reset();
+    comm.reset();
+    wallet.SetValues("guest-1", {});
+    wallet.SetClaims("guest-1", {});
+    Start();
+    RecordRequests();
+    CorvaBackend::RestoreSnapshot(kept, *game, wallet);
+    ASSERT_TRUE(Connect().first);
+    EXPECT_EQ(sessions.back(), "guest-1");
+    const std::string coins = std::to_string(kept.accounts[0].wallet.at({"coin", "amount"}));
+    EXPECT_EQ(LoggedLines(": session guest-1 coins=" + coins, 1), 1) << "not a new account";
+    const auto profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
+    ASSERT_TRUE(profile && profile->has_success());
+    EXPECT_EQ(UserProfileData(profile->success()).Progression->FinalXp, 30u);
+    services->CloseConnection();
+    users.record.reset();
+    ASSERT_TRUE(Connect().first);
+    EXPECT_EQ(sessions.back(), "guest-2");
+}
+
+// What is not a store is refused with the reason: the backend then stops
+// instead of starting over a player's progress.
+TEST(CorvaBackendStore, TextThatIsNotAStoreIsRefusedWithItsReason) {
+    const std::string digest(64, 'a');
+    const auto store = [&](const std::string& account, const std::string& rest = R"("prize_road": 0)") {
+        return R"({"format": "corva-backend store 1", "accounts": [)" + account + "], " + rest + "}";
+    };
+    const auto account = [&](const std::string& wallet, const std::string& xp = "0",
+                             const std::string& user = "guest-1", const std::string& token = "") {
+        return R"({"user": ")" + user + R"(", "token_sha256": ")" + (token.empty() ? digest : token) +
+               R"(", "xp": )" + xp + R"(, "settings": {}, "wallet": [)" + wallet + R"(], "claims": {}})";
+    };
+    const std::string coins = R"({"product": "coin", "property": "amount", "value": 150})";
+    std::string error;
+    const auto good = CorvaBackend::ParseStore(store(account(coins, "30")), error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->accounts.at(0).wallet.at({"coin", "amount"}), 150);
+    EXPECT_EQ(good->accounts.at(0).account.Xp, 30u);
+
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "not JSON"},
+        {R"({"format": "corva-backend store 1", "accounts": [)", "not JSON"},
+        {"[]", "not a JSON object"},
+        {R"({"format": "corva-backend store 2", "accounts": [], "prize_road": 0})", "format"},
+        {R"({"format": "corva-backend store 1", "prize_road": 0})", "no \"accounts\""},
+        {store(account(coins), R"("prize_road": 4294967296)"), "prize_road"},
+        {store(account(coins), R"("prize_road": -1)"), "prize_road"},
+        {store(account(R"({"product": "coin", "property": "amount", "value": -5})")), "wallet entry 1"},
+        {store(account(R"({"product": "coin", "property": "amount", "value": 9223372036854775808})")),
+         "wallet entry 1"},
+        {store(account(coins + "," + coins)), "repeats coin.amount"},
+        {store(account(coins, "\"30\"")), "\"xp\""},
+        {store(account(coins, "0", "")), "\"user\""},
+        {store(account(coins, "0", "guest-1", "guest-token-1")), "token_sha256"},
+        {store(account(coins) + "," + account(coins, "0", "guest-1", std::string(64, 'b'))), "repeats"},
+        {store("7"), "account 1 is not an object"},
+    };
+    for (const auto& [text, reason] : cases) {
+        SCOPED_TRACE(text);
+        error.clear();
+        EXPECT_FALSE(CorvaBackend::ParseStore(text, error));
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
+// The file: a missing one is an empty store; one past the size bound is
+// refused before it is read; what Save writes reads back.
+TEST(CorvaBackendStore, TheFileIsReadWithinItsBoundAndWrittenWhole) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("corva-backend-store-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const CorvaBackend::StoreFile file(folder / "store.json");
+    std::string error;
+    const auto empty = file.Read(error);
+    ASSERT_TRUE(empty) << error;
+    EXPECT_TRUE(empty->accounts.empty());
+
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream big(folder / "store.json", std::ios::binary);
+        big << std::string(CorvaBackend::MaxStoreBytes + 1, ' ');
+    }
+    EXPECT_FALSE(file.Read(error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+
+    CorvaTest::TestBackendWallet wallet(CORVA_CONTENT_DIR "/Configurations");
+    CorvaTest::TestBackendGame game(wallet);
+    CorvaTest::TestBackendGame::Account account;
+    account.UserId = "guest-1";
+    account.TokenDigest = CorvaTest::TestBackendGame::TokenDigest("guest-token-1");
+    account.Xp = 40;
+    account.Settings = {{"language", "fr"}};
+    game.RestoreAccounts({account});
+    wallet.SetValues("guest-1", StartingWallet());
+    wallet.SetClaims("guest-1", {{"free_coins", 2}});
+    CorvaBackend::StoreFile written(folder / "store.json");
+    written.Save(game, wallet, 13);
+    EXPECT_TRUE(written.Problems().empty());
+    const auto read = written.Read(error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(*read, CorvaBackend::TakeSnapshot(game, wallet, 13));
+    std::filesystem::remove_all(folder);
 }
 
 struct ParseCase {
@@ -293,6 +442,9 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
         {{"--admin"}, true},
         {{"--starting-coins", "1000"}, true},
         {{"--starting-coins", "-5"}, false},
+        {{"--store", "store.json"}, true},
+        {{"--store", ""}, false},
+        {{"--store"}, false},
     };
     for (const ParseCase& c : cases) {
         std::string joined;
@@ -451,7 +603,7 @@ TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
     const auto paid = Claim(token, game::WIN);
     ASSERT_TRUE(paid && paid->has_success());
     const CorvaTest::BundledTier& tier = Tiers().at("tier1");
-    EXPECT_EQ(CoinsIn(paid->success().qbx_opaque_data()), 100 - tier.EntryFeeCoins + tier.Prize);
+    EXPECT_EQ(CoinsIn(paid->success().qbx_opaque_data()), StartingCoins() - tier.EntryFeeCoins + tier.Prize);
     EXPECT_EQ(game->Claims().size(), 3u);
 }
 

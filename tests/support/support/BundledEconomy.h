@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace CorvaTest {
 
@@ -83,6 +85,71 @@ inline std::optional<BundledVideoReward> ReadBundledVideoReward(const std::files
             continue;
         return BundledVideoReward{row.at("product").get<std::string>(), row.at("property").get<std::string>(),
                                   row.at("value").get<std::int64_t>()};
+    }
+    return std::nullopt;
+}
+
+// The values a new account's wallet starts with: the bundle the wallet
+// settings' "default" row names as its starting wallet, by (product,
+// property); std::runtime_error when a table is missing.
+inline std::map<std::pair<std::string, std::string>, std::int64_t> ReadBundledStartingWallet(
+    const std::filesystem::path& contentDir) {
+    using BundledEconomyDetail::Table;
+    std::string bundle;
+    for (const auto& row : Table(contentDir, "qbx.settings")) {
+        if (row.at("name") == "default") bundle = row.at("starting_wallet").get<std::string>();
+    }
+    std::map<std::pair<std::string, std::string>, std::int64_t> values;
+    for (const auto& row : Table(contentDir, "qbx.bundle_products")) {
+        if (row.at("bundle_name") == bundle)
+            values[{row.at("product_name").get<std::string>(), row.at("property_name").get<std::string>()}] +=
+                row.at("value").get<std::int64_t>();
+    }
+    return values;
+}
+
+// The cards a rewarded video pays when the content gives it cards and no
+// product or card pack: the smallest amount of its rows, as cards of the
+// first character of the products table. None for any other video.
+struct BundledVideoCards {
+    std::string Character;
+    std::int64_t Amount = 0;
+};
+inline std::optional<BundledVideoCards> ReadBundledVideoCards(const std::filesystem::path& contentDir,
+                                                              const std::string& actionId,
+                                                              std::uint32_t videoIndex) {
+    using BundledEconomyDetail::Table;
+    for (const char* other : {"ProgressiveAdsProductRewards", "ProgressiveAdsGachaRewards"}) {
+        for (const auto& row : Table(contentDir, other)) {
+            if (row.at("action_id") == actionId && row.at("video_index").get<std::uint32_t>() == videoIndex)
+                return std::nullopt;
+        }
+    }
+    std::optional<BundledVideoCards> cards;
+    for (const auto& row : Table(contentDir, "ProgressiveAdsCardsRewards")) {
+        if (row.at("action_id") != actionId || row.at("video_index").get<std::uint32_t>() != videoIndex)
+            continue;
+        const std::int64_t amount = row.at("amount").get<std::int64_t>();
+        if (!cards) cards = BundledVideoCards{{}, amount};
+        cards->Amount = std::min(cards->Amount, amount);
+    }
+    if (!cards) return std::nullopt;
+    for (const auto& row : Table(contentDir, "qbx.products")) {
+        if (row.at("type") == "character") {
+            cards->Character = row.at("name").get<std::string>();
+            break;
+        }
+    }
+    return cards;
+}
+
+// The card pack a rewarded video gives when the content gives it no product.
+inline std::optional<std::string> ReadBundledVideoPack(const std::filesystem::path& contentDir,
+                                                       const std::string& actionId,
+                                                       std::uint32_t videoIndex) {
+    for (const auto& row : BundledEconomyDetail::Table(contentDir, "ProgressiveAdsGachaRewards")) {
+        if (row.at("action_id") == actionId && row.at("video_index").get<std::uint32_t>() == videoIndex)
+            return row.at("pack_type").get<std::string>();
     }
     return std::nullopt;
 }

@@ -37,22 +37,30 @@ namespace CorvaTest {
 //   invalid_token.
 //
 // Rewards: with a wallet, the content's, read at construction from the
-// wallet's configurations folder as the client reads them: for the action id
-// and the video index, the first ProgressiveAdsProductRewards row whose
-// level range holds PlayerLevel pays its value of its product's property.
-// A video for which the content has no product row is not paid: its
-// collection is failure unspecified (with the state; the video stays the
-// current one) and the event log says why. That covers a video beyond the
-// content's rows, whose reward the client shows as nothing, and one whose
-// content reward is cards or a card pack (ProgressiveAdsCardsRewards,
-// ProgressiveAdsGachaRewards), which this backend does not deal. Without a
-// wallet, or for a connection without a user, every collected video pays
-// RewardBytes. A folder without the three tables is std::runtime_error at
-// construction.
+// wallet's configurations folder as the client reads them, for the action id
+// and the video index, in this order:
+// - a product: the first ProgressiveAdsProductRewards row whose level range
+//   holds PlayerLevel pays its value of its product's property;
+// - a card pack: the first ProgressiveAdsGachaRewards row names the pack,
+//   which is opened at once to its least contents (GachaPackItemRules): per
+//   coin or gem row its `amount_min`, per card row its guaranteed cards of
+//   each rarity as "cards" of the first character of that rarity (products
+//   table order, ProductsExtension's rarity), all in one wallet update;
+// - cards: the smallest `amount` of the ProgressiveAdsCardsRewards rows, as
+//   "cards" of the first character of the products table (the one the
+//   starting wallet gives).
+// A video for which the content has none of these (an index beyond its
+// rows, whose reward the client shows as nothing; a pack without contents;
+// no character for the cards) is not paid: its collection is failure
+// unspecified (with the state; the video stays the current one) and the
+// event log says why. Without a wallet, or for a connection without a user,
+// every collected video pays RewardBytes. A folder without the three reward
+// tables is std::runtime_error at construction (the pack, product and
+// rarity tables may be missing: then no pack or cards are paid).
 //
 // Event log lines, after the request's own:
-//   connection I: video reward paid action=<id> index=<n> <product>.<property>+<value>
-//   connection I: video reward refused action=<id> index=<n>: <no reward|cards|a card pack> in the content
+//   connection I: video reward paid action=<id> index=<n> <product>.<property>+<value>[,...]
+//   connection I: video reward refused action=<id> index=<n>: <why>
 //
 // Requests are recorded as received, also those whose answer is withheld.
 // Handlers run on the backend's connection threads; every member is safe
@@ -122,9 +130,17 @@ public:
     // The server clock's Unix seconds now.
     [[nodiscard]] std::uint64_t ServerNow() const;
 
+    using VideoKey = std::pair<std::string, std::uint32_t>;  // action id, video index
+    using Deltas = std::vector<std::pair<TestBackendWallet::Key, std::int64_t>>;
+    // Every video the content's reward tables name a reward for.
+    [[nodiscard]] std::set<VideoKey> ContentVideos() const;
+    // What a collected video pays a user (see Rewards above): the wallet
+    // changes, or none with the reason in `why`.
+    [[nodiscard]] std::optional<Deltas> PaymentOf(const std::string& actionId, std::uint32_t videoIndex,
+                                                  std::string& why) const;
+
 private:
     using CycleKey = std::pair<std::int32_t, std::string>;
-    using VideoKey = std::pair<std::string, std::uint32_t>;  // action id, video index
     // A product reward of the content: one value of a product's property.
     struct ProductReward {
         std::string ActionId;
@@ -153,10 +169,12 @@ private:
     TestBackendWallet* const wallet_;
     // The content's rewards (read at construction, none without a wallet).
     std::vector<ProductReward> productRewards_;
-    std::set<VideoKey> cardsRewards_;
-    std::set<VideoKey> packRewards_;
-    TestBackend* backend_ = nullptr;  // set by Serve; outlives the handlers it registered
-    mutable std::mutex mutex_;        // guards everything below
+    std::map<VideoKey, std::int64_t> cardsRewards_;  // the smallest amount
+    std::map<VideoKey, std::string> packRewards_;    // the first row's pack
+    std::map<std::string, Deltas> packContents_;     // by pack id
+    std::string firstCharacter_;                     // none without a character
+    TestBackend* backend_ = nullptr;                 // set by Serve; outlives the handlers it registered
+    mutable std::mutex mutex_;                       // guards everything below
     std::map<CycleKey, Cycle> cycles_;
     std::uint64_t tokenSerial_ = 0;
     std::deque<StateAnswer> stateAnswers_;

@@ -33,8 +33,10 @@ namespace CorvaTest {
 // std::runtime_error at construction.
 //
 // - Session: an empty user_store makes a guest account ("guest-N", token
-//   "guest-token-N", issued in new_account_credentials) holding
-//   StartingCoins unless its wallet was set before; a known guest token
+//   "guest-token-N", issued in new_account_credentials) holding the
+//   content's starting wallet (TestBackendWallet::StartingWallet; with
+//   StartingCoins, its coins are that many instead) unless its wallet was
+//   set before; a known guest token
 //   signs that account in, an unknown one (from an earlier run) gets a new
 //   account under that token; social sign-ins are BAD_ACCOUNT_CREDENTIALS,
 //   and with RefuseSessions every session is refused with that reason. The
@@ -75,17 +77,31 @@ namespace CorvaTest {
 //   connection I: link <success|conflict|failure <REASON>|without result>[ forced]
 // (fee: the fee's coins; reward: the coins the claim added.)
 //
+// Accounts can be taken out and put back (Accounts, RestoreAccounts), as a
+// server keeps them across restarts; a guest token is kept only as its
+// SHA-256 digest, so what is taken out never holds a token.
+//
 // Handlers run on the backend's connection threads; every member is safe
 // from any thread. Tokens are never written to the event log.
 class TestBackendGame {
 public:
+    // One account as it is kept across restarts.
+    struct Account {
+        std::string UserId;
+        std::string TokenDigest;  // SHA-256 of the guest token, lower-case hex
+        std::uint32_t Xp = 0;
+        std::map<std::string, std::string> Settings;
+        friend bool operator==(const Account&, const Account&) = default;
+    };
+
     struct Options {
         double ServerClockOffsetSeconds = 0;
         std::optional<std::int32_t> ContentVersion;
         // The coins: a new account's starting value, the prizes, the log's counts.
         std::string CoinProduct = "coin";
         std::string CoinProperty = "amount";
-        std::int64_t StartingCoins = 100;
+        // Set: a new account's coins, in place of the starting wallet's.
+        std::optional<std::int64_t> StartingCoins;
         std::uint32_t XpForWin = 30;
         std::uint32_t XpOtherwise = 10;
         std::uint32_t PrizeRoadForWin = 10;
@@ -124,6 +140,18 @@ public:
     [[nodiscard]] std::uint32_t XpOf(const std::string& userId) const;
     // Every account's settings as the updates stored them: user -> key -> value.
     [[nodiscard]] std::map<std::string, std::map<std::string, std::string>> Settings() const;
+    // Every guest account, in the order they were made.
+    [[nodiscard]] std::vector<Account> Accounts() const;
+    // Puts kept accounts back, before any session: their tokens sign them
+    // in, and new accounts are numbered after them. An account whose user id
+    // or token digest is already known is std::invalid_argument (nothing
+    // restored).
+    void RestoreAccounts(const std::vector<Account>& accounts);
+    // Called after a change to the accounts (a new account, a settings
+    // update, a paid claim), on the thread that made it, outside the lock.
+    void SetOnChange(std::function<void()> onChange);
+    // The digest a guest token is kept under.
+    [[nodiscard]] static std::string TokenDigest(const std::string& token);
 
 private:
     [[nodiscard]] std::string UserOf(int connectionIndex) const;
@@ -133,6 +161,8 @@ private:
         const std::vector<std::pair<TestBackendWallet::Key, std::int64_t>>& values) const;
     // Adds "connection I: <text>" to the backend's event log.
     void Note(const BackendExchange& exchange, const std::string& text) const;
+    // Calls onChange_ (the caller holds no lock).
+    void NotifyChange() const;
     // The account's profile as the profile answer and progression updates give it.
     [[nodiscard]] vorlink::user_proto::UserProfile ProfileOf(const std::string& userId) const;
     void OnSession(const vorlink::user_proto::CreateSessionRequest& request, BackendExchange& exchange);
@@ -152,7 +182,8 @@ private:
     TestBackend* backend_ = nullptr;  // set by Serve; outlives the handlers it registered
 
     mutable std::mutex mutex_;                        // guards everything below
-    std::map<std::string, std::string> guestTokens_;  // token -> user id
+    std::map<std::string, std::string> guestTokens_;  // token digest -> user id
+    std::function<void()> onChange_;
     std::vector<std::string> guests_;
     std::map<int, std::string> connectionUsers_;
     std::map<std::string, std::map<std::string, std::string>> settings_;  // user -> key -> value

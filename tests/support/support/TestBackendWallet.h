@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,11 @@ namespace CorvaTest {
 // default response unless a test passes its own to Serve). Receipts and
 // purchase data are never written to the backend's event log.
 //
+// The starting wallet of a new account is the bundle the settings table
+// ("table_qbx.settings.json", row "default", else its first row) names in
+// its `starting_wallet` column; none without the table, the column or the
+// bundle.
+//
 // Handlers run on the connections' threads; every member is safe from any
 // thread.
 class TestBackendWallet {
@@ -52,6 +58,15 @@ public:
     // (empty for a free one); none when the tables have no such transaction.
     [[nodiscard]] std::optional<std::vector<std::pair<Key, std::int64_t>>> CostOf(
         const std::string& transactionId) const;
+
+    // The values the content's starting wallet gives, in table order.
+    [[nodiscard]] const std::vector<std::pair<Key, std::int64_t>>& StartingWallet() const noexcept {
+        return startingWallet_;
+    }
+    // Called after every change a request, ApplyChange or ApplyChanges made
+    // to a user's values or claims (a payment or a charge), on the thread
+    // that made it and outside the wallet's lock. Null: none.
+    void SetOnChange(std::function<void()> onChange);
 
     // Installs the QBX and session handlers on `backend`; the session
     // response is `sessionResponse` with the user's State added.
@@ -121,6 +136,7 @@ private:
     std::map<std::string, Transaction> transactions_;
     std::map<std::string, std::vector<std::pair<Key, std::int64_t>>> bundles_;
     std::map<std::string, std::vector<std::pair<Key, std::int64_t>>> costs_;
+    std::vector<std::pair<Key, std::int64_t>> startingWallet_;
 
     mutable std::mutex mutex_;  // guards everything below
     std::map<std::string, User> users_;
@@ -130,6 +146,12 @@ private:
         qbx::proto::InappPurchaseResponse::INVALID_RECEIPT;
     std::vector<google::protobuf::Any> nextContext_;
     std::vector<qbx::proto::FromClient> requests_;
+    std::function<void()> onChange_;
+    // Set under the lock when a change was made; the caller notifies after.
+    bool changed_ = false;
+
+    // Calls onChange_ when the last locked section made a change.
+    void NotifyChange();
 };
 
 }  // namespace CorvaTest
