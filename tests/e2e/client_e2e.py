@@ -8,7 +8,7 @@ output and the backend's request log. Usage:
 
     client_e2e.py --backend PATH --client PATH --case NAME
 
-Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
+Cases: new-user, returning-player, kept-store, card-packs, refused-opens, claim-retries,
 reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
 tutorial-sequence, tutorial-reconnect, first-run-cut-short, and soak-seed-N for each
 seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
@@ -26,6 +26,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -153,6 +154,93 @@ def new_player_road(content=CONTENT_DIR):
     return START_UP[:-1] + through_tutorial_match + MATCH_ROAD[1:]
 
 
+def content_starting_wallet(content=CONTENT_DIR):
+    """A new account's wallet as the content gives it: the bundle the wallet
+    settings' "default" row names, by (product, property)."""
+    bundle = [row["starting_wallet"] for row in content_table("qbx.settings", content) if row["name"] == "default"]
+    check(len(bundle) == 1, "the content's wallet settings have no default row")
+    values = {}
+    for row in content_table("qbx.bundle_products", content):
+        if row["bundle_name"] == bundle[0]:
+            key = (row["product_name"], row["property_name"])
+            values[key] = values.get(key, 0) + row["value"]
+    check(values, "the content's starting wallet %r is empty" % bundle[0])
+    return values
+
+
+def content_video_payments(level=1, content=CONTENT_DIR):
+    """What each rewarded video of the content's reward tables pays a player
+    of `level`, as {(action, index): [(product, property, value), ...]}: a
+    product row's value; else a card pack opened to its least contents (each
+    coin or gem row's amount_min, each card row's guaranteed cards of the
+    first character of each rarity); else the smallest amount of cards of
+    the first character."""
+    products = content_table("ProgressiveAdsProductRewards", content)
+    packs = content_table("ProgressiveAdsGachaRewards", content)
+    cards = content_table("ProgressiveAdsCardsRewards", content)
+    characters = [row["name"] for row in content_table("qbx.products", content) if row["type"] == "character"]
+    rarity = {row["product_name"]: row["rarity"] for row in content_table("ProductsExtension", content)}
+    rules = content_table("GachaPackItemRules", content)
+    payments = {}
+    for video in sorted({(row["action_id"], row["video_index"]) for row in products + packs + cards}):
+        product = [row for row in products if (row["action_id"], row["video_index"]) == video
+                   and row["level_min"] <= level <= row["level_max"]]
+        pack = [row["pack_type"] for row in packs if (row["action_id"], row["video_index"]) == video]
+        amounts = [row["amount"] for row in cards if (row["action_id"], row["video_index"]) == video]
+        if product:
+            payments[video] = [(product[0]["product"], product[0]["property"], product[0]["value"])]
+        elif pack:
+            paid = []
+            for rule in (rule for rule in rules if rule["pack_id"] == pack[0]):
+                if rule["item_category"] != "card":
+                    if rule["amount_min"] > 0:
+                        paid.append((rule["item_category"], "amount", rule["amount_min"]))
+                    continue
+                for name in ("common", "rare", "epic", "legendary"):
+                    count = rule["guaranteed_%s_amount" % name]
+                    first = [c for c in characters if rarity.get(c) == name.capitalize()]
+                    if count > 0 and first:
+                        paid.append((first[0], "cards", count))
+            payments[video] = paid
+        elif amounts:
+            payments[video] = [(characters[0], "cards", min(amounts))]
+    return payments
+
+
+def check_video_rewards(backend):
+    """The backend pays each rewarded video what the content gives it (cards
+    and card packs too) and refuses the first video past an action's rows."""
+    expected = content_video_payments()
+    answered = {}
+    for line in backend.ask("video-rewards"):
+        match = re.match(r"video action=(\S+) index=(\d+) (pays (\S+)|refused: .*)$", line)
+        check(match is not None, "malformed video line %r" % line)
+        paid = None
+        if match.group(4) is not None:
+            paid = [re.match(r"([^.]+)\.([^+]+)\+(\d+)$", part).groups() for part in match.group(4).split(",")]
+            paid = [(product, prop, int(value)) for product, prop, value in paid]
+        answered[(match.group(1), int(match.group(2)))] = paid
+    for video, paid in expected.items():
+        check(answered.get(video) == paid, "video %r: the backend pays %r, the content %r" % (
+            video, answered.get(video), paid))
+    for action in {action for action, _ in expected}:
+        past = max(index for each, index in expected if each == action) + 1
+        check(answered.get((action, past), "missing") is None, "video %r past the rows is paid: %r" % (
+            (action, past), answered.get((action, past))))
+    kinds = {part[1] for paid in expected.values() for part in paid}
+    check("cards" in kinds, "the content's videos pay no cards: %r" % expected)
+
+
+def wallet_of(text):
+    """A store line's wallet=... as {(product, property): value}."""
+    values = {}
+    for part in text.split(",") if text else []:
+        key, value = part.rsplit("=", 1)
+        product, prop = key.split(":", 1)
+        values[(product, prop)] = int(value)
+    return values
+
+
 # What both programs wrote, shown when a case fails.
 TRANSCRIPT = []
 
@@ -184,18 +272,36 @@ class Backend:
                                         stderr=subprocess.PIPE, text=True)
         self.endpoint = None
         self.intake = None
+        self.admin = None
+        # The last of the start lines: the admin port's, the intake's or the certificate's.
+        last = "admin " if "--admin" in options else "intake " if intake else "ca-certificate "
         for line in self.process.stdout:
             self.log_lines.append(line.rstrip("\n"))
             if line.startswith("endpoint "):
                 self.endpoint = line.split()[1]
             if line.startswith("intake "):
                 self.intake = line.split()[1]
-            if line.startswith("ca-certificate ") and not intake:
-                break
-            if self.intake is not None:
+            if line.startswith("admin "):
+                self.admin = int(line.split()[1])
+            if line.startswith(last):
                 break
         check(self.endpoint is not None, "the backend printed no endpoint")
         check(not intake or self.intake is not None, "the backend printed no intake")
+        check("--admin" not in options or self.admin is not None, "the backend printed no admin port")
+
+    def ask(self, command):
+        """The admin port's answer to `command`, line by line, without its "end"."""
+        with socket.create_connection(("127.0.0.1", self.admin), timeout=10) as connection:
+            connection.sendall((command + "\n").encode())
+            answer = b""
+            while True:
+                chunk = connection.recv(65536)
+                if not chunk:
+                    break
+                answer += chunk
+        lines = answer.decode().splitlines()
+        check(lines and lines[-1] == "end", "the admin answer to %r does not end: %r" % (command, lines))
+        return lines[:-1]
 
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
@@ -366,11 +472,25 @@ def session_user(lines):
 
 
 def case_new_user(args, folder):
-    backend = Backend(args.backend, folder, [])
+    backend = Backend(args.backend, folder, ["--admin"])
     try:
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"))
+        check_video_rewards(backend)
     finally:
         backend.stop()
+    # The new account started with the content's starting wallet; what the
+    # road does not spend is still there at its end.
+    starting = content_starting_wallet()
+    user = session_user(lines)
+    check(any(re.match(r"connection \d+: session %s new coins=%d$" % (user, starting[("coin", "amount")]), line)
+              for line in backend.log_lines), "%s did not start with the content's %d coins" % (
+                  user, starting[("coin", "amount")]))
+    account, _ = backend.store(user)
+    check(account is not None, "the store has no account %s" % user)
+    held = wallet_of(account[2])
+    for key, value in starting.items():
+        check(key == ("coin", "amount") or held.get(key, 0) >= value,
+              "the starting wallet's %s.%s=%d is not in the store's %r" % (key[0], key[1], value, held))
     check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
     check(states_of(lines) == new_player_road(), "states: %r" % states_of(lines))
     if controls_tutorial() is not None:
@@ -408,6 +528,56 @@ def case_returning_player(args, folder):
     check(session_user(lines) == session_user(first[1]), "the second run signed in as another user")
     check(backend.requests().count(SESSION) == 2, "not one session per run")
     check_records_match_store(lines, backend)
+
+
+def case_kept_store(args, folder):
+    # Two runs of a returning player, each against a backend process of its
+    # own over one --store file: the second signs the same account in with
+    # the coins and experience the first left; then a store file that is not
+    # a store stops the backend, naming it, and stays as it was.
+    store = os.path.join(folder, "backend-store.json")
+    data = os.path.join(folder, "data")
+    runs, accounts, users = [], [], []
+    for _ in range(2):
+        backend = Backend(args.backend, folder, ["--store", store])
+        try:
+            code, lines, err = run_client(args.client, backend, data)
+        finally:
+            backend.stop()
+        run = check_played_and_rewarded(code, lines, err)
+        check_backend_paid(backend.log_lines, [run])
+        check_records_match_store(lines, backend)
+        users.append(session_user(lines))
+        account, _ = backend.store(users[-1])
+        runs.append((run, backend, lines))
+        accounts.append(account)
+    (first, _, _), (second, backend, lines) = runs
+    check(users[0] == users[1], "the second run signed in as %s, the first as %s" % (users[1], users[0]))
+    check("login auto" in lines, "the stored guest token was not used")
+    check(any(line.endswith(": session %s coins=%d" % (users[1], first["after"])) for line in backend.log_lines),
+          "the second backend did not sign %s in with the first run's %d coins" % (users[1], first["after"]))
+    check(second["before"] == first["after"], "the second run started with %d coins, the first ended with %d" % (
+        second["before"], first["after"]))
+    check(accounts[1][1] > accounts[0][1] > 0, "experience %d after the first run, %d after the second" % (
+        accounts[0][1], accounts[1][1]))
+    with open(store) as source:
+        kept = json.load(source)
+    stored = [account for account in kept["accounts"] if account["user"] == users[1]]
+    check(len(stored) == 1 and stored[0]["xp"] == accounts[1][1], "the file keeps %r" % stored)
+    coins = [entry["value"] for entry in stored[0]["wallet"] if (entry["product"], entry["property"]) == ("coin", "amount")]
+    check(coins == [accounts[1][0]], "the file keeps coins %r, the backend ended with %d" % (coins, accounts[1][0]))
+    check("guest-token" not in json.dumps(kept), "the file holds a guest token")
+
+    with open(store, "w") as target:
+        target.write('{"format": "corva-backend store 1", "accounts": [')
+    done = subprocess.run([args.backend, "--store", store], capture_output=True, text=True, timeout=30)
+    TRANSCRIPT.append("--- corva-backend --store (broken) (exit %d)\n%s%s" % (done.returncode, done.stdout,
+                                                                         done.stderr))
+    check(done.returncode == 1, "a broken store file: exit %d, not 1" % done.returncode)
+    check(store in done.stderr and "cannot be used" in done.stderr, "no reason naming the store: %r" % done.stderr)
+    check("endpoint " not in done.stdout, "the backend served over a broken store")
+    with open(store) as source:
+        check(source.read() == '{"format": "corva-backend store 1", "accounts": [', "the broken store was changed")
 
 
 def content_with_tutorials(folder, tutorials):
@@ -819,6 +989,7 @@ def case_soak_seed(seed):
 CASES = {
     "new-user": case_new_user,
     "returning-player": case_returning_player,
+    "kept-store": case_kept_store,
     "card-packs": case_card_packs,
     "refused-opens": case_refused_opens,
     "claim-retries": case_claim_retries,
