@@ -4,14 +4,14 @@
 // port, then plays the game's backend (guest accounts, sessions, profile,
 // settings, matchmaking and reward claims, rewarded-video cycles that never
 // deplete, over a server-side wallet filled from the bundled wallet tables
-// that takes every store receipt as valid; entry fees, match prizes and video
-// rewards are the content's, from the same folder) and pings the client until it gets SIGINT
-// or SIGTERM. Options can make it misbehave as the end-to-end suites need
-// (see BackendOptions.h; --help lists them with the output lines). With
-// --intake-record it also serves a loopback analytics intake over HTTPS and
-// writes what that received at exit; at exit it prints the user settings it
-// stored. With --store it keeps its store in a file across runs
-// (BackendStore.h).
+// that takes every store receipt as valid; a new account's starting wallet,
+// entry fees, match prizes and video rewards are the content's, from the same
+// folder) and pings the client until it gets SIGINT or SIGTERM. Options can
+// make it misbehave as the end-to-end suites need (see BackendOptions.h;
+// --help lists them with the output lines). With --intake-record it also
+// serves a loopback analytics intake over HTTPS and writes what that received
+// at exit; at exit it prints the user settings it stored. With --store it
+// keeps its store in a file across runs (BackendStore.h).
 #include <signal.h>
 #include <unistd.h>
 
@@ -178,8 +178,9 @@ int main(int argc, char** argv) {
             game.SetOnChange(save);
         }
         // Rewarded videos can be watched without end, each paying the
-        // content's reward of its index through the server-side wallet (a
-        // video the content gives no product for is refused).
+        // content's reward of its index (a product, cards or a card pack)
+        // through the server-side wallet; a video past the content's rows is
+        // refused.
         CorvaTest::TestBackendAds::Options adsOptions;
         adsOptions.VideosPerCycle = 0;
         CorvaTest::TestBackendAds ads(adsOptions, &wallet);

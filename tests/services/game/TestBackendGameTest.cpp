@@ -3,7 +3,8 @@
 // session through the lobby entry and the claim to the next profile, priced
 // as the bundled content says (read here by a parser of the test's own); the
 // corva-backend options, each one parsed and then acting on a backend the
-// game's services talk to; and the seeded fault schedule of --faults.
+// game's services talk to; the store --store keeps; and the seeded fault
+// schedule of --faults.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
