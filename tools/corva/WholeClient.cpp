@@ -626,13 +626,14 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }));
 
     const auto advance = [&] {
-        popups.Step();
+        for (const std::string& title : popups.Step()) out << "popup " << title << std::endl;
         tutorials.Step();
         if (!loginWindowSeen && !sessionSeen && handOff.Windows.IsOpen(States::GameWindow::Login)) {
             loginWindowSeen = true;
             out << "login window" << std::endl;
         }
-        // A new player signs in as a guest, tapping the login window's button.
+        // A new player signs in as a guest, tapping the login window's button
+        // (again after a failed try).
         if (login.Step()) out << "login guest" << std::endl;
         // A scheduled deletion's warning: the player keeps the account.
         if (const AccountDeletionPlayer::Tap tap = deletion.Step(); tap != AccountDeletionPlayer::Tap::None) {

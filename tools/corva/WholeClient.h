@@ -78,7 +78,9 @@ inline constexpr const char* Usage =
 // account-deletion popup of a scheduled deletion by its cancel button (the
 // account is kept), then its close control when it is still open. Writes
 // to `out`, one line each: "state <Name>" for every state entered, "login
-// auto" or "login window", "login guest", "account-deletion cancel <Panel>"
+// auto" or "login window", "login guest" (each tap of the guest button, again
+// after a failed try), "popup <title>" (each generic popup answered, by the
+// title it shows), "account-deletion cancel <Panel>"
 // and "account-deletion close <Panel>", "session user=<id>", the
 // tutorial lines of TutorialPlayer ("tutorial <id> start", "tutorial <id>
 // press <path>", "tutorial <id> completed", "tutorial <id> stopped"), the
