@@ -8,7 +8,8 @@ output and the backend's request log. Usage:
 
     client_e2e.py --backend PATH --client PATH --case NAME
 
-Cases: new-user, returning-player, card-packs, refused-opens, login-retry, claim-retries,
+Cases: new-user, returning-player, card-packs, refused-opens, login-retry,
+limit-extensions, claim-retries,
 reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
 tutorial-sequence, tutorial-reconnect, first-run-cut-short, and soak-seed-N for each
 seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
@@ -516,6 +517,27 @@ def case_login_retry(args, folder):
     check_records_match_store(lines, backend)
 
 
+def case_limit_extensions(args, folder):
+    # The lines "extend <seconds>" on the standard input lengthen the run's
+    # limit (the soak's allowance for the faults it has the backend make);
+    # other lines, and a length that is not above 0, finite and at most an
+    # hour, do not. Every open is refused: the run waits out its limit.
+    backend = Backend(args.backend, folder, ["--refuse-opens", "all"])
+    lines = ["extend 1.5", "extend 0", "extend -3", "extend 1e9", "extend nan", "extend x", "noise",
+             "extend " + "9" * 80, "extend 0.25"]
+    command = [args.client, "--endpoint", backend.endpoint, "--ca-file", backend.ca_file, "--data-dir",
+               os.path.join(folder, "data"), "--time-scale", TIME_SCALE, "--time-limit", "2",
+               "--limit-extensions", "stdin"]
+    try:
+        done = subprocess.run(command, input="\n".join(lines) + "\n", capture_output=True, text=True, timeout=60)
+    finally:
+        backend.stop()
+    TRANSCRIPT.append("--- corva (exit %d)\n%s%s" % (done.returncode, done.stdout, done.stderr))
+    check(done.returncode == 1, "corva exited with %d, not 1" % done.returncode)
+    check("corva: main menu not reached within 3.75 s" in done.stderr,
+          "not the limit of 2 s lengthened by 1.5 s and 0.25 s: %r" % done.stderr[-200:])
+
+
 def case_claim_retries(args, folder):
     backend = Backend(args.backend, folder, ["--claim-retries", "2"])
     try:
@@ -815,7 +837,7 @@ def case_first_run_cut_short(args, folder):
 def case_bad_options(args, folder):
     for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"],
                   ["--analytics-endpoint", "http://127.0.0.1:1/"], ["--analytics-endpoint", "https://a@b/"],
-                  ["--attribution-endpoint", "https://127.0.0.1:70000/"]):
+                  ["--attribution-endpoint", "https://127.0.0.1:70000/"], ["--limit-extensions", "/dev/stdin"]):
         done = subprocess.run([args.client] + words, capture_output=True, text=True, timeout=30)
         TRANSCRIPT.append("--- corva %s (exit %d)\n%s" % (" ".join(words), done.returncode, done.stderr))
         check(done.returncode == 2, "%r exited with %d, not 2" % (words, done.returncode))
@@ -866,6 +888,7 @@ CASES = {
     "card-packs": case_card_packs,
     "refused-opens": case_refused_opens,
     "login-retry": case_login_retry,
+    "limit-extensions": case_limit_extensions,
     "claim-retries": case_claim_retries,
     "reconnect": case_reconnect,
     "claim-drop": case_claim_drop,
