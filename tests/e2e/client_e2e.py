@@ -8,7 +8,8 @@ output and the backend's request log. Usage:
 
     client_e2e.py --backend PATH --client PATH --case NAME
 
-Cases: new-user, returning-player, kept-store, card-packs, refused-opens, claim-retries,
+Cases: new-user, returning-player, kept-store, card-packs, refused-opens, login-retry,
+limit-extensions, claim-retries,
 reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
 tutorial-sequence, tutorial-reconnect, first-run-cut-short, and soak-seed-N for each
 seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
@@ -624,22 +625,87 @@ def case_card_packs(args, folder):
     check(requests.index(SESSION) < requests.index(SLOTS) < requests.index(LOBBY), "slot request out of order")
 
 
+def connection_failed_popup(content=CONTENT_DIR):
+    """The client's line for the connection-error popup: its title in the
+    bundled English texts."""
+    with open(os.path.join(content, "Localization", "en_text.json")) as source:
+        return "popup " + json.load(source)["connection_failed"]
+
+
+def check_tries_on_the_login_window(lines, log):
+    """Each guest tap is one try of five attempts (the last one may be cut
+    short by the run's end, even before its first); a try that failed showed
+    the connection-error popup, and the player closed it before tapping
+    again. Gives the taps."""
+    taps = [index for index, line in enumerate(lines) if line == "login guest"]
+    check(taps, "the guest button was never tapped")
+    refused = len([line for line in log if line == "connection refused"])
+    opened = len([line for line in log if line.endswith(": opened")])
+    check(5 * (len(taps) - 1) <= refused + opened <= 5 * len(taps),
+          "%d refused and %d opened connections for %d tries of five attempts" % (refused, opened, len(taps)))
+    popup = connection_failed_popup()
+    for before, after in zip(taps, taps[1:]):
+        check(popup in lines[before:after], "a try again without the connection-error popup of the one before")
+    return len(taps)
+
+
 def case_refused_opens(args, folder):
-    # Every open refused: the connect uses its five attempts, the new player
-    # stays on the login window with the connection-error popup, and the run
-    # ends short of the main menu, saying so.
+    # Every open refused: each try uses its five attempts, the new player
+    # stays on the login window with the connection-error popup, closes it
+    # and tries again, and the run ends short of the main menu, saying so.
     backend = Backend(args.backend, folder, ["--refuse-opens", "all"])
     try:
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--time-limit", "8"])
     finally:
         log = backend.stop()
-    refused = [line for line in log if line == "connection refused"]
-    check(len(refused) == 5, "%d refused opens, not 5" % len(refused))
+    check_tries_on_the_login_window(lines, log)
+    check(connection_failed_popup() in lines, "no connection-error popup after the refused opens")
     check(not any(line.endswith(": opened") for line in log), "an open got through")
     check(code == 1, "corva exited with %d, not 1" % code)
     check("corva: main menu not reached within 8 s" in err, "the step not reached is not named: %r" % err[-200:])
     check("done" not in lines and not any(line.startswith("session ") for line in lines), "a session without opens")
     check(states_of(lines)[-1] == "ConnectingState", "the run left the connecting state")
+
+
+def case_login_retry(args, folder):
+    # A new player's first try meets eight refused opens: its five attempts
+    # fail, the connection-error popup shows over the login window, the
+    # player closes it and taps the guest button again, and the second try's
+    # fourth attempt gets through: the road goes on to its end, in one stay
+    # in the connecting state and with one session.
+    backend = Backend(args.backend, folder, ["--refuse-opens", "8"])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"))
+    finally:
+        log = backend.stop()
+    check_backend_paid(log, [check_played_and_rewarded(code, lines, err)])
+    check(len([line for line in log if line == "connection refused"]) == 8, "not 8 refused opens")
+    check(check_tries_on_the_login_window(lines, log) == 2, "not two tries: %r" % lines)
+    check(lines.count(connection_failed_popup()) == 1, "not one connection-error popup")
+    check(states_of(lines) == new_player_road(), "states: %r" % states_of(lines))
+    check(backend.requests().count(SESSION) == 1, "not one session request")
+    check_records_match_store(lines, backend)
+
+
+def case_limit_extensions(args, folder):
+    # The lines "extend <seconds>" on the standard input lengthen the run's
+    # limit (the soak's allowance for the faults it has the backend make);
+    # other lines, and a length that is not above 0, finite and at most an
+    # hour, do not. Every open is refused: the run waits out its limit.
+    backend = Backend(args.backend, folder, ["--refuse-opens", "all"])
+    lines = ["extend 1.5", "extend 0", "extend -3", "extend 1e9", "extend nan", "extend x", "noise",
+             "extend " + "9" * 80, "extend 0.25"]
+    command = [args.client, "--endpoint", backend.endpoint, "--ca-file", backend.ca_file, "--data-dir",
+               os.path.join(folder, "data"), "--time-scale", TIME_SCALE, "--time-limit", "2",
+               "--limit-extensions", "stdin"]
+    try:
+        done = subprocess.run(command, input="\n".join(lines) + "\n", capture_output=True, text=True, timeout=60)
+    finally:
+        backend.stop()
+    TRANSCRIPT.append("--- corva (exit %d)\n%s%s" % (done.returncode, done.stdout, done.stderr))
+    check(done.returncode == 1, "corva exited with %d, not 1" % done.returncode)
+    check("corva: main menu not reached within 3.75 s" in done.stderr,
+          "not the limit of 2 s lengthened by 1.5 s and 0.25 s: %r" % done.stderr[-200:])
 
 
 def case_claim_retries(args, folder):
@@ -941,7 +1007,7 @@ def case_first_run_cut_short(args, folder):
 def case_bad_options(args, folder):
     for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"],
                   ["--analytics-endpoint", "http://127.0.0.1:1/"], ["--analytics-endpoint", "https://a@b/"],
-                  ["--attribution-endpoint", "https://127.0.0.1:70000/"]):
+                  ["--attribution-endpoint", "https://127.0.0.1:70000/"], ["--limit-extensions", "/dev/stdin"]):
         done = subprocess.run([args.client] + words, capture_output=True, text=True, timeout=30)
         TRANSCRIPT.append("--- corva %s (exit %d)\n%s" % (" ".join(words), done.returncode, done.stderr))
         check(done.returncode == 2, "%r exited with %d, not 2" % (words, done.returncode))
@@ -992,6 +1058,8 @@ CASES = {
     "kept-store": case_kept_store,
     "card-packs": case_card_packs,
     "refused-opens": case_refused_opens,
+    "login-retry": case_login_retry,
+    "limit-extensions": case_limit_extensions,
     "claim-retries": case_claim_retries,
     "reconnect": case_reconnect,
     "claim-drop": case_claim_drop,

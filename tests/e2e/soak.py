@@ -11,11 +11,14 @@ checked for what a player must never lose:
 - outcome: the run ends with "done" (exit 0), or with one clear error line
   ("corva: ...", the last line of its error output) and exit 1; never a
   crash (a signal or another exit status), a hang or a sanitizer report (of
-  either program). A hang is a run still going 30 s past its --time-limit,
+  either program). A hang is a run still going 30 s past its time limit,
   or one that its own time limit stopped ("<step> not reached within N s",
-  the outcome "stuck"): the limit is several times what a run takes with
-  the seed's faults, so a client stopped by it was waiting for what never
-  came;
+  the outcome "stuck"). The limit follows the seed's faults (RunLimit): a
+  base several times what a run takes, lengthened while the run goes on by
+  each delayed answer's delay and each unanswered request's answer
+  time-out, as the backend carries them out (the client reads the
+  lengthenings on its standard input, corva --limit-extensions stdin); so a
+  client stopped by it was waiting for what never came;
 - final run: the final sign-in, without faults, ends with "done";
 - records: a run that ends with "done" holds the records the server
   stored, on both sides alike: its "records" line (coins, experience, the
@@ -53,7 +56,10 @@ import threading
 import time
 
 TIME_SCALE = "8"
+# A run's time limit before the faults it meets lengthen it (RunLimit).
 TIME_LIMIT = 120
+# The client's answer time-out: how long it waits for an unanswered request.
+ANSWER_TIME_OUT = 30
 # How long past its --time-limit a client may take before it counts as hung.
 HANG_GRACE = 30
 DEFAULT_FAULT_RATE = "0.1"
@@ -69,6 +75,35 @@ RECORDS = re.compile(r"records user=(\S+) coins=(-?\d+) xp=(\d+) prize-road=(\d+
 STORE_USER = re.compile(r"store user=(\S+) coins=(-?\d+) xp=(\d+) wallet=(\S*)$")
 STORE_ROAD = re.compile(r"store prize-road=(\d+)$")
 FAULT = re.compile(r"fault \d+: (\S+)")
+DELAY_FAULT = re.compile(r"fault \d+: delay (\d+) ms at request ")
+UNANSWERED_FAULT = re.compile(r"fault \d+: unanswered at request ")
+
+
+def fault_allowance(line):
+    """The seconds one line of the backend's output adds to the limit of the
+    run it happens in: a delayed answer's delay, an unanswered request's
+    answer time-out; nothing for any other line (the other faults cost a
+    run no waiting of that size: a close or an error is seen at once)."""
+    delay = DELAY_FAULT.match(line)
+    if delay:
+        return int(delay.group(1)) / 1000.0
+    if UNANSWERED_FAULT.match(line):
+        return float(ANSWER_TIME_OUT)
+    return 0.0
+
+
+class RunLimit:
+    """A run's time limit, in seconds: the base, lengthened by the allowance
+    of each fault line the backend prints while the run goes on."""
+
+    def __init__(self, base):
+        self.seconds = float(base)
+
+    def add(self, lines):
+        """Lengthens the limit by the allowance of `lines`; gives the seconds added."""
+        added = sum(fault_allowance(line) for line in lines)
+        self.seconds += added
+        return added
 
 
 class BackendProcess:
@@ -136,20 +171,57 @@ class BackendProcess:
 
 
 class ClientRun:
-    """One corva run: its outcome, output lines and error text."""
+    """One corva run: its outcome, output lines and error text. Its time
+    limit (self.limit) starts at `time_limit` and follows the faults the
+    backend carries out while it runs, the client told of each lengthening
+    on its standard input."""
+
+    # How often (seconds) the run looks for new fault lines.
+    LOOK_EVERY = 0.2
 
     def __init__(self, client, backend, data, seed, time_limit):
         command = [client, "--endpoint", backend.endpoint, "--ca-file", backend.ca_file, "--data-dir", data,
-                   "--time-scale", TIME_SCALE, "--time-limit", str(time_limit), "--seed", str(seed)]
+                   "--time-scale", TIME_SCALE, "--time-limit", str(time_limit), "--limit-extensions", "stdin",
+                   "--seed", str(seed)]
+        self.limit = RunLimit(time_limit)
+        seen = len(backend.lines)
         started = time.monotonic()
+        process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        output = {}
+        readers = [threading.Thread(target=lambda: output.__setitem__("out", process.stdout.read()), daemon=True),
+                   threading.Thread(target=lambda: output.__setitem__("err", process.stderr.read()), daemon=True)]
+        for reader in readers:
+            reader.start()
+        self.hung = False
+        while True:
+            lines = backend.lines[seen:]
+            seen += len(lines)
+            added = self.limit.add(lines)
+            if added > 0:
+                try:
+                    process.stdin.write("extend %.3f\n" % added)
+                    process.stdin.flush()
+                except OSError:  # the client has gone: its exit says the rest
+                    pass
+            try:
+                process.wait(timeout=self.LOOK_EVERY)
+                break
+            except subprocess.TimeoutExpired:
+                if time.monotonic() - started > self.limit.seconds + HANG_GRACE:
+                    process.kill()
+                    process.wait()
+                    self.hung = True
+                    break
         try:
-            done = subprocess.run(command, capture_output=True, text=True, timeout=time_limit + HANG_GRACE)
-            self.code, self.lines, self.errors = done.returncode, done.stdout.splitlines(), done.stderr
-            self.hung = False
-        except subprocess.TimeoutExpired as expired:
-            self.code, self.hung = None, True
-            self.lines = (expired.stdout or b"").decode(errors="replace").splitlines()
-            self.errors = (expired.stderr or b"").decode(errors="replace")
+            process.stdin.close()
+        except OSError:
+            pass
+        for reader in readers:
+            reader.join(timeout=60)
+        self.code = None if self.hung else process.returncode
+        self.lines = output.get("out", "").splitlines()
+        self.errors = output.get("err", "")
         self.seconds = time.monotonic() - started
 
     def error_lines(self):
@@ -296,7 +368,8 @@ def run_seed(backend_path, client_path, seed, rate=DEFAULT_FAULT_RATE, folder=No
     transcript += backend.lines
     transcript.append(backend.errors)
     for name, run in zip(("first", "final"), runs):
-        transcript.append("--- corva, %s run (%s, %.1f s)" % (name, run.outcome(), run.seconds))
+        transcript.append("--- corva, %s run (%s, %.1f s of a %.1f s limit)" % (name, run.outcome(), run.seconds,
+                                                                            run.limit.seconds))
         transcript += run.lines
         transcript.append(run.errors)
     return result, "\n".join(transcript)

@@ -23,12 +23,29 @@ bool LoginPlayer::Step() {
         tapped = false;
         return false;
     }
-    if (tapped || seenFrame >= frame) return false;
+    if (seenFrame >= frame) return false;
+    if (tapped) {
+        // Another try only after this one visibly ended: the window was
+        // covered and is the top window again (the decoration behind a
+        // match does not count), for a moment.
+        const bool onTop = manager->GetTopMostInstance({UI::GameUILayers::Decorative}) == window;
+        if (!onTop) {
+            covered = true;
+            onTopSince = -1;
+            return false;
+        }
+        if (!covered) return false;
+        const double now = Platform::Time::RealtimeSinceStartupAsDouble();
+        if (onTopSince < 0) onTopSince = now;
+        if (now - onTopSince < RetryPauseSeconds) return false;
+    }
     Platform::Button* guest = window->guestButton.Get();
     const Platform::CanvasGroup* group = window->GetGameObject()->GetComponent<Platform::CanvasGroup>();
     if (guest == nullptr || !guest->IsActiveAndEnabled() || !guest->Interactable()) return false;
     if (group != nullptr && !group->Interactable()) return false;
     tapped = true;
+    covered = false;
+    onTopSince = -1;
     ++guestTaps;
     finger.Tap(*guest->GetGameObject());
     return true;

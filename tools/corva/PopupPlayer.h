@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -20,7 +21,9 @@ namespace Corvalis::Client {
 // is no window manager.
 class PopupPlayer {
 public:
-    void Step();
+    // The titles of the popups answered on this step, as they show them
+    // ("-" for a popup without a title text).
+    std::vector<std::string> Step();
 
 private:
     struct Seen {

@@ -1,5 +1,7 @@
 #include "WholeClient.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -7,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +17,7 @@
 #include "ClientBuild.h"
 #include "HeadlessMatch.h"
 #include "HeadlessRoad.h"
+#include "LimitExtensions.h"
 #include "LoginPlayer.h"
 #include "OnExit.h"
 #include "PointerPlayer.h"
@@ -293,10 +297,16 @@ std::optional<std::string> ParseHttpsAddress(std::string_view text, std::string&
 
 std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_view>& words,
                                                 std::string& error) {
-    static constexpr std::string_view Known[] = {
-        "--endpoint", "--data-dir",           "--ca-file",
-        "--seed",     "--time-scale",         "--time-limit",
-        "--content",  "--analytics-endpoint", "--attribution-endpoint"};
+    static constexpr std::string_view Known[] = {"--endpoint",
+                                                 "--data-dir",
+                                                 "--ca-file",
+                                                 "--seed",
+                                                 "--time-scale",
+                                                 "--time-limit",
+                                                 "--content",
+                                                 "--analytics-endpoint",
+                                                 "--attribution-endpoint",
+                                                 "--limit-extensions"};
     ClientOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
@@ -317,6 +327,12 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
             options.CaFile = value;
         } else if (word == "--content") {
             options.ContentRoot = value;
+        } else if (word == "--limit-extensions") {
+            if (value != "stdin") {
+                error = "bad value for --limit-extensions: " + std::string(value) + " (only stdin)";
+                return std::nullopt;
+            }
+            options.LimitExtensionsFromStdin = true;
         } else if (word == "--analytics-endpoint" || word == "--attribution-endpoint") {
             std::string why;
             const std::optional<std::string> address = ParseHttpsAddress(value, why);
@@ -626,13 +642,14 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }));
 
     const auto advance = [&] {
-        popups.Step();
+        for (const std::string& title : popups.Step()) out << "popup " << title << std::endl;
         tutorials.Step();
         if (!loginWindowSeen && !sessionSeen && handOff.Windows.IsOpen(States::GameWindow::Login)) {
             loginWindowSeen = true;
             out << "login window" << std::endl;
         }
-        // A new player signs in as a guest, tapping the login window's button.
+        // A new player signs in as a guest, tapping the login window's button
+        // (again after a failed try).
         if (login.Step()) out << "login guest" << std::endl;
         // A scheduled deletion's warning: the player keeps the account.
         if (const AccountDeletionPlayer::Tap tap = deletion.Step(); tap != AccountDeletionPlayer::Tap::None) {
@@ -758,12 +775,16 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     };
 
     std::string failure;
+    double timeLimit = options.TimeLimitSeconds;
+    std::optional<LimitExtensions> extensions;
+    if (options.LimitExtensionsFromStdin) extensions.emplace(STDIN_FILENO);
     try {
         engine.RunRealtime(
             [&] {
                 advance();
                 if (step == Step::Quit) return false;
-                if (elapsedSeconds() > options.TimeLimitSeconds) return false;
+                if (extensions) timeLimit += extensions->Poll();
+                if (elapsedSeconds() > timeLimit) return false;
                 return true;
             },
             FrameSeconds);
@@ -796,7 +817,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     if (!failure.empty()) {
         err << "corva: " << StepName(step) << " failed: " << failure << "\n";
     } else {
-        err << "corva: " << StepName(step) << " not reached within " << options.TimeLimitSeconds << " s\n";
+        err << "corva: " << StepName(step) << " not reached within " << timeLimit << " s\n";
     }
     return 1;
 }

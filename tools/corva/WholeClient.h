@@ -36,6 +36,9 @@ struct ClientOptions {
     double TimeScale = 1;
     // Wall-clock seconds the whole run may take.
     double TimeLimitSeconds = 300;
+    // Whether the standard input lengthens the limit (LimitExtensions: its
+    // lines "extend <seconds>"), as a driver that makes the run wait says.
+    bool LimitExtensionsFromStdin = false;
     // The bundled content; empty: the default root.
     std::filesystem::path ContentRoot;
 };
@@ -46,8 +49,8 @@ inline constexpr const char* DefaultEndpoint = "tls://127.0.0.1:7443";
 
 inline constexpr const char* Usage =
     "usage: corva [--endpoint URI] [--data-dir DIR] [--ca-file PATH] [--seed N]\n"
-    "             [--time-scale X] [--time-limit SECONDS] [--content DIR]\n"
-    "             [--analytics-endpoint URL] [--attribution-endpoint URL]\n";
+    "             [--time-scale X] [--time-limit SECONDS] [--limit-extensions stdin]\n"
+    "             [--content DIR] [--analytics-endpoint URL] [--attribution-endpoint URL]\n";
 
 // The https address `text` names, as the client sends to it: "https://",
 // a host name, an IPv4 address or a bracketed IPv6 address, an optional
@@ -58,7 +61,8 @@ inline constexpr const char* Usage =
 
 // The options from the command line's words; none (with `error` set) for an
 // unknown option, a missing or malformed value, a time scale or limit that
-// is not above 0, an endpoint that ParseHttpsAddress refuses.
+// is not above 0, limit extensions from anywhere but "stdin", an endpoint
+// that ParseHttpsAddress refuses.
 [[nodiscard]] std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_view>& words,
                                                               std::string& error);
 
@@ -78,7 +82,9 @@ inline constexpr const char* Usage =
 // account-deletion popup of a scheduled deletion by its cancel button (the
 // account is kept), then its close control when it is still open. Writes
 // to `out`, one line each: "state <Name>" for every state entered, "login
-// auto" or "login window", "login guest", "account-deletion cancel <Panel>"
+// auto" or "login window", "login guest" (each tap of the guest button, again
+// after a failed try), "popup <title>" (each generic popup answered, by the
+// title it shows), "account-deletion cancel <Panel>"
 // and "account-deletion close <Panel>", "session user=<id>", the
 // tutorial lines of TutorialPlayer ("tutorial <id> start", "tutorial <id>
 // press <path>", "tutorial <id> completed", "tutorial <id> stopped"), the
@@ -98,7 +104,8 @@ inline constexpr const char* Usage =
 // back <n>" (the saved records and the data folder's JSON files, each read
 // back from disk after the quit's writes) and "done".
 // Returns 0 when every step was reached; otherwise writes
-// "corva: <step> not reached within <N> s" (or "corva: <step> failed:
+// "corva: <step> not reached within <N> s" (N: the limit with its
+// extensions; or "corva: <step> failed:
 // <what>", also for a record that does not read back) to `err` and returns
 // 1. One run per process.
 [[nodiscard]] int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream& err);
