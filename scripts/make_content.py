@@ -50,6 +50,11 @@ TIER_RULES = [
 
 RARITIES = ["Common", "Rare", "Epic", "Legendary"]
 
+# The product the extra card of a pack opening shows until its rewarded ad's
+# prize arrives: a character product of no character, so it is never given,
+# and its card is shown with the icon hidden.
+EXTRA_CARD_PLACEHOLDER = "character_01"
+
 # ---------------------------------------------------------------------------
 # Characters: id (= product), rarity, unlock tier, ability id, premium,
 # start levels (force, speed, jump, stamina, skill).
@@ -247,6 +252,7 @@ def build(out):
         packs.append(("pack_ftue_%d" % n, "ftue", "visual_free", "tier1", None, rules))
     for pack in packs:
         wallet.product(pack[0], "gacha")
+    wallet.product(EXTRA_CARD_PLACEHOLDER, "character")
 
     # ---- game tables: match rules, tiers and bots ----
     out["GameplayPhysics"] = [{"id": 0, "dampeningEffect": 0.35}]
@@ -411,6 +417,7 @@ def build(out):
     extension += [{"product_name": pack[0], "rarity": "Epic" if pack[1] == "premium" else
                    ("Rare" if pack[1] == "gold" else "Common"), "premium": pack[1] == "premium"}
                   for pack in packs]
+    extension.append({"product_name": EXTRA_CARD_PLACEHOLDER, "rarity": "Common", "premium": False})
     out["ProductsExtension"] = extension
     # Every product a reward card can show has its rarity row, naming a card rarity.
     rarities = {row["product_name"]: row["rarity"] for row in extension}

@@ -1044,6 +1044,38 @@ SOAK_SEEDS = {
 }
 
 
+# The variable that selects the client's build environment in place of its
+# build's ("Production").
+ENVIRONMENT_VARIABLE = "CORVA_BUILD_ENVIRONMENT"
+
+
+def case_saved_environment(args, folder):
+    """The saved record is stamped with the environment the client runs in;
+    a record of another environment is not loaded (the player signs in
+    afresh, and the record is stamped with the new environment)."""
+    data = os.path.join(folder, "data")
+    selected = os.environ.pop(ENVIRONMENT_VARIABLE, None)
+    backend = Backend(args.backend, folder, [])
+    try:
+        first = run_client(args.client, backend, data)
+        os.environ[ENVIRONMENT_VARIABLE] = "Staging"
+        second = run_client(args.client, backend, data)
+    finally:
+        os.environ.pop(ENVIRONMENT_VARIABLE, None)
+        if selected is not None:
+            os.environ[ENVIRONMENT_VARIABLE] = selected
+        backend.stop()
+    runs = [check_played_and_rewarded(*first), check_played_and_rewarded(*second)]
+    check_backend_paid(backend.log_lines, runs)
+    check("saved-record environment=Production existing-user=true" in first[1],
+          "the first run's record: %r" % [line for line in first[1] if line.startswith("saved-record")])
+    lines = second[1]
+    check("login window" in lines and "login auto" not in lines, "the record of another environment was loaded")
+    check(session_user(lines) != session_user(first[1]), "the second run kept the first run's user")
+    check("saved-record environment=Staging existing-user=true" in lines,
+          "the second run's record: %r" % [line for line in lines if line.startswith("saved-record")])
+
+
 def case_soak_seed(seed):
     def run(args, folder):
         result, transcript = soak.run_seed(args.backend, args.client, seed, folder=folder)
@@ -1070,6 +1102,7 @@ CASES = {
     "tutorial": case_tutorial,
     "tutorial-sequence": case_tutorial_sequence,
     "tutorial-reconnect": case_tutorial_reconnect,
+    "saved-environment": case_saved_environment,
 }
 for _seed in SOAK_SEEDS:
     CASES["soak-seed-%d" % _seed] = case_soak_seed(_seed)

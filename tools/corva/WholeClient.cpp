@@ -173,6 +173,24 @@ std::string RecordsLine(const std::string& userId, Platform::DiContainer& contai
     return line.str();
 }
 
+// The compatibility marks of the player's saved record as stored (not as
+// held in memory): the build environment it was written in and whether it
+// is an existing user's ("-" for a mark the record lacks; "saved-record
+// none" when no record is stored).
+std::string SavedRecordLine() {
+    const std::unique_ptr<Services::SaveData> stored = Services::SaveData::Peek();
+    if (stored == nullptr) return "saved-record none";
+    const nlohmann::json text = nlohmann::json::parse(stored->ToJsonText(), nullptr, false);
+    const auto mark = [&text](const char* name) -> std::string {
+        if (!text.is_object() || !text.contains("saveCompatibilityData")) return "-";
+        const nlohmann::json& marks = text["saveCompatibilityData"];
+        if (!marks.is_object() || !marks.contains(name)) return "-";
+        return marks[name].is_string() ? marks[name].get<std::string>() : marks[name].dump();
+    };
+    return "saved-record environment=" + mark("lastUsedBuildEnvironment") +
+           " existing-user=" + mark("existingUser");
+}
+
 // Reads back what the run left in the data folder: every saved record
 // (each domain file of the persistence root) and every JSON file at the
 // folder's top (the preferences, the analytics queue, the consent record).
@@ -804,6 +822,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         // What the saved record holds of the attribution's one-time event.
         const bool tutorialSent = Services::SaveData::AppsflyerData().TutorialCompletedEventData().IsSent();
         out << "attribution tutorial_completed " << (tutorialSent ? "sent" : "unsent") << std::endl;
+        out << SavedRecordLine() << std::endl;
         out << RecordsLine(sessionUser, container) << std::endl;
         try {
             out << "records read back " << ReadBackRecords(options.DataDir) << std::endl;

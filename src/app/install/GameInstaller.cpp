@@ -63,6 +63,7 @@
 #include "commerce/promo/PrizeRoadDataProvider.h"
 #include "commerce/promo/PrizeRoadUIController.h"
 #include "commerce/promo/PromoGameSeams.h"
+#include "core/environment/BuildEnvironmentRouter.h"
 #include "core/persistence/IPersistenceService.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/states/ZQStatesManager.h"
@@ -86,6 +87,7 @@
 #include "services/IQbxViewContainer.h"
 #include "services/IUserAccountDeletionImplementation.h"
 #include "services/IUserPrivacyImplementation.h"
+#include "services/SaveData.h"
 #include "services/game/GameNetworkServicesManager.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialServiceContainer.h"
@@ -745,6 +747,12 @@ void GameInstaller::InstallProjectContextBindings() {
     Characters::CharacterServices characters = Characters::CharacterServices::Current();
     characters.Products = &c.Resolve<Characters::IProductCatalogue>();
     Characters::CharacterServices::Install(characters);
+    // The saved record is stamped with, and loads only records of, the
+    // build environment selected when it is asked.
+    Services::SaveData::SetEnvironmentSource([] {
+        const Orvex::Core::BuildEnvironmentRouter* router = Orvex::Core::BuildEnvironmentRouter::Instance();
+        return router != nullptr ? router->BuildEnvironment() : Orvex::Core::BuildEnvironment::Development;
+    });
     Orvex::Corvalis::Shop::CorvaShopManager::Services shop =
         Orvex::Corvalis::Shop::CorvaShopManager::CurrentServices();
     shop.MenuStates = &MenuStates();

@@ -148,12 +148,24 @@ void MatchHudScene::Build(Platform::Scene&) {
 
 ScoreText* MatchHudScene::AttachScoreDisplay(GameObject& window) {
     GameObject* node = Child(&window, ScoreNodeName);
-    node->AddComponent<Platform::Animator>()->SetRuntimeAnimatorController("ScoreText");
+    AddScoreAnimations(*node->AddComponent<Platform::Animator>());
     auto* score = node->AddComponent<ScoreText>();
     score->localScore = Platform::Handle<Platform::TextComponentBase>(Text(node, "Local Score"));
     score->opponentScore = Platform::Handle<Platform::TextComponentBase>(Text(node, "Opponent Score"));
     node->AddComponent<ScoreDisplayDriver>()->scoreText = Platform::Handle<ScoreText>(score);
     return score;
+}
+
+void MatchHudScene::AddScoreAnimations(Platform::Animator& animator) {
+    animator.SetRuntimeAnimatorController("ScoreText");
+    for (const char* state : {ScoreIdleState, LocalScoreState, OpponentScoreState}) animator.AddState(state);
+    animator.AddTransition("", LocalScoreState, ScoreText::TriggerPlayer);
+    animator.AddTransition("", OpponentScoreState, ScoreText::TriggerOpponent);
+    animator.AddEvent(LocalScoreState, ScoreChangeSeconds, "SetLocalScoreFromAnimation");
+    animator.AddEvent(OpponentScoreState, ScoreChangeSeconds, "SetOpponentScoreFromAnimation");
+    animator.AddTransition(LocalScoreState, ScoreIdleState, "", ScoreAnimationSeconds);
+    animator.AddTransition(OpponentScoreState, ScoreIdleState, "", ScoreAnimationSeconds);
+    animator.Play(ScoreIdleState);
 }
 
 }  // namespace Corvalis::Match

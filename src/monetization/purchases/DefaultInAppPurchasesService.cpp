@@ -5,8 +5,10 @@
 
 #include "core/persistence/IPersistenceService.h"
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/UnixTimeHelper.h"
 #include "monetization/purchases/InAppPurchasesBindings.h"
 #include "platform/log/Log.h"
+#include "platform/util/WallClock.h"
 
 namespace Orvex::InAppPurchasing {
 
@@ -15,6 +17,7 @@ namespace {
 using Persistence::PersistenceScope;
 using UserDataMap = std::map<std::string, std::string>;
 using UserDataListMap = std::map<std::string, std::vector<std::string>>;
+using StartsMap = std::map<std::string, std::vector<double>>;
 
 constexpr PersistenceScope persistenceScope = PersistenceScope::Device;
 
@@ -30,6 +33,11 @@ ProductIds Accepted(const ProductIds& requested, const std::set<std::string>& ac
 }
 
 std::vector<std::string> Listed(const ProductIds& ids) { return ids.value_or(std::vector<std::string>{}); }
+
+// The device's clock now, in Unix seconds.
+double UnixNow() {
+    return std::chrono::duration<double>(Platform::WallClock::UtcNow().time_since_epoch()).count();
+}
 
 std::optional<std::string> Found(const UserDataMap& map, const std::string& key) {
     const auto found = map.find(key);
@@ -204,7 +212,7 @@ PurchaseRequestResult DefaultInAppPurchasesService::PurchaseProduct(
     {
         std::lock_guard lock(dataLock);
         serial = nextUserDataSerial++;
-        productUserData[productId].push_back(PendingUserData{serial, userData});
+        productUserData[productId].push_back(PendingUserData{serial, userData, UnixNow()});
     }
     const PurchaseRequestResult answer =
         InAppPurchasesBindings::PerformPurchase(productId, applicationUsername);
@@ -448,13 +456,16 @@ void DefaultInAppPurchasesService::LoadPersistentUserData() {
         productUserDataPersistenceKey, persistenceDomain, persistenceScope);
     Persistence::PersistedRead<UserDataListMap> later = persistenceService_.TryGet<UserDataListMap>(
         laterProductUserDataPersistenceKey, persistenceDomain, persistenceScope);
+    Persistence::PersistedRead<StartsMap> starts = persistenceService_.TryGet<StartsMap>(
+        productUserDataStartsPersistenceKey, persistenceDomain, persistenceScope);
     std::lock_guard lock(dataLock);
     if (transactions.status == Persistence::PersistedReadStatus::Found) {
         transactionUserData = std::move(*transactions.value);
         transactionUserDataDirty = false;
     }
     const auto keep = [this](const std::string& productId, std::string userData) {
-        productUserData[productId].push_back(PendingUserData{nextUserDataSerial++, std::move(userData)});
+        productUserData[productId].push_back(
+            PendingUserData{nextUserDataSerial++, std::move(userData), std::nullopt});
     };
     if (products.status == Persistence::PersistedReadStatus::Found) {
         productUserData.clear();
@@ -464,6 +475,15 @@ void DefaultInAppPurchasesService::LoadPersistentUserData() {
     if (later.status == Persistence::PersistedReadStatus::Found) {
         for (auto& [productId, list] : *later.value) {
             for (std::string& userData : list) keep(productId, std::move(userData));
+        }
+    }
+    // The start times belong to the payloads only when they match them one
+    // for one; otherwise the product's starts stay unknown.
+    if (starts.status == Persistence::PersistedReadStatus::Found) {
+        for (const auto& [productId, times] : *starts.value) {
+            const auto found = productUserData.find(productId);
+            if (found == productUserData.end() || found->second.size() != times.size()) continue;
+            for (std::size_t i = 0; i < times.size(); ++i) found->second[i].startedAt = times[i];
         }
     }
 }
@@ -477,8 +497,15 @@ void DefaultInAppPurchasesService::SavePersistentUserData() {
     if (productUserDataDirty) {
         UserDataMap oldest;
         UserDataListMap later;
+        StartsMap starts;
         for (const auto& [productId, pending] : productUserData) {
             oldest.emplace(productId, pending.front().userData);
+            const bool timed = std::all_of(pending.begin(), pending.end(),
+                                           [](const PendingUserData& entry) { return entry.startedAt; });
+            if (timed) {
+                std::vector<double>& times = starts[productId];
+                for (const PendingUserData& entry : pending) times.push_back(*entry.startedAt);
+            }
             if (pending.size() < 2) continue;
             std::vector<std::string>& rest = later[productId];
             for (auto entry = std::next(pending.begin()); entry != pending.end(); ++entry) {
@@ -487,6 +514,8 @@ void DefaultInAppPurchasesService::SavePersistentUserData() {
         }
         persistenceService_.Set(productUserDataPersistenceKey, oldest, persistenceDomain, persistenceScope);
         persistenceService_.Set(laterProductUserDataPersistenceKey, later, persistenceDomain,
+                                persistenceScope);
+        persistenceService_.Set(productUserDataStartsPersistenceKey, starts, persistenceDomain,
                                 persistenceScope);
         productUserDataDirty = false;
     }
@@ -500,6 +529,18 @@ std::optional<std::string> DefaultInAppPurchasesService::TakeOldestUserData(cons
     if (found->second.empty()) productUserData.erase(found);
     productUserDataDirty = true;
     return userData;
+}
+
+std::optional<std::string> DefaultInAppPurchasesService::TakeStartedUserDataForRestore(
+    const std::string& productId, const std::optional<Core::DateTime>& purchaseDate) {
+    if (!purchaseDate) return std::nullopt;
+    const auto found = productUserData.find(productId);
+    if (found == productUserData.end()) return std::nullopt;
+    const std::optional<double> startedAt = found->second.front().startedAt;
+    const double bought = Core::UnixTimeHelper::ToUnixTimestamp(*purchaseDate);
+    const auto allowance = std::chrono::duration<double>(StartClockAllowance).count();
+    if (!startedAt || bought < *startedAt - allowance) return std::nullopt;
+    return TakeOldestUserData(productId);
 }
 
 std::optional<std::string> DefaultInAppPurchasesService::FetchUserDataForProductId(
@@ -528,10 +569,13 @@ void DefaultInAppPurchasesService::FetchUserDataForTransaction(Transaction& tran
             return;
         }
     }
-    // A restore the service has not delivered before carries no payload:
-    // the started purchases' payloads wait for their own deliveries.
-    if (transaction.IsRestore) return;
-    if (std::optional<std::string> userData = TakeOldestUserData(transaction.ProductId)) {
+    // A restore the service has not delivered before takes a waiting payload
+    // only when it can be that started purchase; the payloads of purchases
+    // started after it was bought wait for their own deliveries.
+    std::optional<std::string> userData =
+        transaction.IsRestore ? TakeStartedUserDataForRestore(transaction.ProductId, transaction.PurchaseDate)
+                              : TakeOldestUserData(transaction.ProductId);
+    if (userData) {
         transaction.UserData = userData;
         transactionUserData[transaction.TransactionId] = std::move(*userData);
         transactionUserDataDirty = true;

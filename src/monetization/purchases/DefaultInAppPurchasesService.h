@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -48,10 +49,16 @@ namespace Orvex::InAppPurchasing {
 // in start order per product; a delivery that is not a restore, a store
 // failure or a cancellation of the product takes the oldest one. A
 // delivery already known by its transaction id (or, on the Apple store, by
-// its original one) gets that transaction's payload; a restore the service
-// has not delivered before gets none. Saved records: "productUserData"
-// holds the oldest waiting payload of each product, "productUserDataLater"
-// the ones started after it, oldest first; "TransactionUserData" the
+// its original one) gets that transaction's payload. A restore the service
+// has not delivered before is a purchase it started (one cut off before its
+// delivery) when the store's purchase date is not earlier than the start of
+// the product's oldest waiting payload (less StartClockAllowance, the
+// device's clock and the store's may differ): it takes that payload, in the
+// same run and after a restart. Any other restore, one without a purchase
+// date among them, gets none. Saved records: "productUserData" holds the
+// oldest waiting payload of each product, "productUserDataLater" the ones
+// started after it, oldest first, "productUserDataStarted" their start
+// times (Unix seconds, in the same order); "TransactionUserData" the
 // payload of each delivered transaction id.
 //
 // Every event is raised on the main thread. Store callbacks may arrive on
@@ -65,6 +72,10 @@ public:
     static constexpr const char* transactionUserDataPersistenceKey = "TransactionUserData";
     static constexpr const char* productUserDataPersistenceKey = "productUserData";
     static constexpr const char* laterProductUserDataPersistenceKey = "productUserDataLater";
+    static constexpr const char* productUserDataStartsPersistenceKey = "productUserDataStarted";
+    // How much earlier than a waiting payload's start the store's purchase
+    // date of a restore may be, for the restore to be that started purchase.
+    static constexpr std::chrono::seconds StartClockAllowance{300};
     static constexpr const char* persistenceDomain = "ZQInAppPurchases";
 
     static constexpr const char* RegisterRequestDeniedError = "Register request denied";
@@ -179,10 +190,12 @@ private:
         FinishAction action;
     };
     // The user data of one started purchase; the serial tells two equal
-    // payloads apart.
+    // payloads apart. The start is the device's clock when the purchase was
+    // started (Unix seconds), absent for a payload saved without one.
     struct PendingUserData {
         std::uint64_t serial = 0;
         std::string userData;
+        std::optional<double> startedAt;
     };
 
     // ---- queues ----
@@ -200,6 +213,10 @@ private:
     // The product's oldest started payload, removed (flag set, not saved);
     // under dataLock.
     [[nodiscard]] std::optional<std::string> TakeOldestUserData(const std::string& productId);
+    // The same for a restore bought at `purchaseDate`, only when the restore
+    // can be that started purchase (see the class comment).
+    [[nodiscard]] std::optional<std::string> TakeStartedUserDataForRestore(
+        const std::string& productId, const std::optional<Core::DateTime>& purchaseDate);
     void FetchUserDataForTransaction(Transaction& transaction);
 
     // ---- purchases ----

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "characters/CorvaAvatar.h"
 #include "characters/view/CharacterView.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
 #include "core/states/ZQStatesManager.h"
@@ -68,7 +69,14 @@ MainMenuServices MainMenuServices::Current() noexcept {
 // ---- MainMenuWindow ---------------------------------------------------------------------------
 
 Platform::Task<void> MainMenuWindow::OnUIEnter() {
-    if (Characters::CharacterView* view = characterView.Get()) view->RefreshCharacter(nullptr, nullptr);
+    if (Characters::CharacterView* view = characterView.Get()) {
+        // A kept menu entered again shows the selection as it is now (the
+        // characters window may have changed it), not the avatar it was
+        // built with.
+        if (auto* local = dynamic_cast<Characters::LocalPlayerAvatarProvider*>(view->GetAvatarProvider()))
+            local->Reset();
+        view->RefreshCharacter(nullptr, nullptr);
+    }
     SetActive(popupPromotionComponent, true);
     if (auto* badges =
             Orvex::Core::SingletonEngineObjectHelper<Orvex::UI::InGameNotificationManager>::Current())

@@ -4,6 +4,7 @@
 #include "match/hud/AbilityPresenters.h"
 #include "match/hud/MatchButtons.h"
 #include "match/hud/MatchControls.h"
+#include "match/hud/MatchHudScene.h"
 #include "match/hud/ScoreText.h"
 #include "match/hud/SetPresenter.h"
 #include "match/hud/ShotButtons.h"
@@ -196,7 +197,7 @@ void BuildMatchBackgroundWindow(GameObject& root) {
     GameObject* board = Child(root, "Scoreboard");
     board->SetTag(Templates::ScoreboardTag);
     GameObject* score = Child(*board, "Score");
-    score->AddComponent<Platform::Animator>()->SetRuntimeAnimatorController("ScoreText");
+    Match::MatchHudScene::AddScoreAnimations(*score->AddComponent<Platform::Animator>());
     auto* text = score->AddComponent<Match::ScoreText>();
     text->localScore = AddText(*score, "Local Score");
     text->opponentScore = AddText(*score, "Opponent Score");

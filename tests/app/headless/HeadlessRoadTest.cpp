@@ -49,8 +49,8 @@ TEST(HeadlessRoad, StatesComeInRoadOrderAndTheResultsStateRecordsTheOutcome) {
         std::string::npos)
         << text;
     // The match window's score display followed the points: each point
-    // started its scorer's score animation with the scorer's new score, and
-    // the texts started at "0".
+    // started its scorer's score animation with the scorer's new score, the
+    // texts started at "0" and showed the match's score after each point.
     ASSERT_FALSE(road.ShownScores.empty());
     EXPECT_EQ(road.ShownScores.front().Local, "0");
     EXPECT_EQ(road.ShownScores.front().Opponent, "0");
@@ -64,6 +64,13 @@ TEST(HeadlessRoad, StatesComeInRoadOrderAndTheResultsStateRecordsTheOutcome) {
                    s.Pending == scored;
         });
         EXPECT_TRUE(shown) << "point at frame " << point.Frame;
+        const bool written =
+            std::any_of(road.ShownScores.begin(), road.ShownScores.end(), [&](const auto& s) {
+                return s.LocalAnimations == localPoints && s.OpponentAnimations == opponentPoints &&
+                       s.Local == std::to_string(point.Score0) && s.Opponent == std::to_string(point.Score1);
+            });
+        EXPECT_TRUE(written) << "the board never showed " << point.Score0 << "-" << point.Score1
+                             << " after the point at frame " << point.Frame;
     }
     EXPECT_GT(localPoints + opponentPoints, 0);
     EXPECT_EQ(road.ShownScores.back().LocalAnimations, localPoints);

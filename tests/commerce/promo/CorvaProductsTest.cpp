@@ -163,7 +163,9 @@ TEST_F(CorvaProductsTest, TheBundledListHasAProductOfTheRightKindPerWalletProduc
     EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::StackProduct>("coin"), nullptr);
     EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::StackProduct>("gem"), nullptr);
     EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::EquipmentProduct>("shoes_001"), nullptr);
-    EXPECT_EQ(Commerce::CorvaProducts::Values().size(), 61U);
+    // The extra card's placeholder, a character product of no character.
+    EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::CorvaProduct>("character_01"), nullptr);
+    EXPECT_EQ(Commerce::CorvaProducts::Values().size(), 62U);
 }
 
 // ---- the wallet glue ----------------------------------------------------------------

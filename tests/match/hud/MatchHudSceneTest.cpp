@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "HeadlessMatch.h"
 #include "MatchTestSupport.h"
@@ -17,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
 #include "simulation/bots/StrategySelector.h"
+#include "simulation/rules/GameEvents.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
 
@@ -85,6 +88,22 @@ TEST_F(HudInAMatch, FollowsAWholeBotMatch) {
     Platform::Subscription steps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
         [&](const MatchEvents::FixedUpdateStarting&) { scripted.AddInput(*driver->StateManager()); });
     GlobalEventDispatcher::Publish(MatchEvents::BotMatchTokenReceived("token"));
+    // Each point's score, read once its animation has played (well before the next point).
+    std::string pointScore;
+    int framesSincePoint = -1;
+    int points = 0;
+    std::vector<std::string> scoreboardMismatches;
+    namespace GameEvents = ::Events::Game::GameEvents;
+    driver->GameEvents().AddSubscriber<GameEvents::ScoreChanged>(
+        [&](const GameEvents::ScoreChanged& event) {
+            const GameState* state = event.GameState();
+            if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
+            pointScore =
+                std::to_string(state->PlayerOne.Score) + "-" + std::to_string(state->PlayerTwo.Score);
+            framesSincePoint = 0;
+            ++points;
+        },
+        this);
     int messages = 0;
     std::string last;
     bool clockShown = false;
@@ -94,8 +113,16 @@ TEST_F(HudInAMatch, FollowsAWholeBotMatch) {
         const std::string& shown = board->HeaderText();
         if (!shown.empty() && shown != last) ++messages;
         last = shown;
+        if (framesSincePoint >= 0 && ++framesSincePoint == 30) {
+            const std::string texts =
+                score->localScore.Get()->GetText() + "-" + score->opponentScore.Get()->GetText();
+            if (texts != pointScore) scoreboardMismatches.push_back(pointScore + " shown as " + texts);
+        }
     }
+    driver->GameEvents().RemoveSubscriber<GameEvents::ScoreChanged>(this);
     ASSERT_EQ(ended, 1);
+    EXPECT_GT(points, 0);
+    EXPECT_THAT(scoreboardMismatches, ::testing::IsEmpty());
     EXPECT_TRUE(clockShown);
     EXPECT_GE(messages, 1);
     Frames(2);

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -15,10 +16,12 @@
 
 #include "core/persistence/LocalPersistenceService.h"
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/UnixTimeHelper.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "platform/java/FakeJavaBridge.h"
 #include "platform/store/FakeInAppPurchasesModule.h"
 #include "platform/store/InAppPurchasesModule.h"
+#include "platform/util/WallClock.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -482,6 +485,78 @@ TEST_F(PurchaseServiceTest, ARestoredPurchaseTheServiceDidNotStartCarriesNoPaylo
     Settle();
     EXPECT_THAT(events, ElementsAre("restored no_ads " + earlier + " <none> restore",
                                     "complete no_ads " + token + " payload-1"));
+}
+
+// A purchase the service started that the store first reports as a restore
+// (as it does with one cut off by the application's end) is that purchase:
+// it takes the product's oldest waiting payload, in the same run and after a
+// restart, when the store bought it after the start (a few minutes of clock
+// difference allowed). Bought before the start, or without a date, it is
+// not one the service started, and the payloads wait.
+TEST_F(PurchaseServiceTest, ARestoreOfAStartedPurchaseTakesItsOwnWaitingPayload) {
+    struct Case {
+        const char* name;
+        bool restart;
+        std::optional<double> boughtAfterStart;  // seconds; absent: no purchase date
+        bool taken;
+    };
+    const Case cases[] = {
+        {"same run", false, 2.0, true},
+        {"after a restart", true, 2.0, true},
+        {"the device's clock a minute ahead", true, -60.0, true},
+        {"bought a day before the start", false, -86400.0, false},
+        {"bought a day before the start, after a restart", true, -86400.0, false},
+        {"no purchase date", false, std::nullopt, false},
+    };
+    Platform::ManualWallClock clock;
+    struct Installed {
+        explicit Installed(const Platform::IWallClock& installed) {
+            Platform::WallClock::SetCurrent(&installed);
+        }
+        ~Installed() { Platform::WallClock::SetCurrent(nullptr); }
+    } installed(clock);
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string product = "no_ads";
+        events.clear();
+        requests.clear();
+        clock.Advance(std::chrono::hours(48));
+        Start();
+        const double started = std::chrono::duration<double>(clock.UtcNow().time_since_epoch()).count();
+        ASSERT_EQ(service->PurchaseProduct(product, std::nullopt, "payload-1"), PurchaseRequestResult::OK);
+        clock.Advance(std::chrono::seconds(1));
+        ASSERT_EQ(service->PurchaseProduct(product, std::nullopt, "payload-2"), PurchaseRequestResult::OK);
+        if (c.restart) {
+            EndRun();
+            Start();
+        }
+        const std::string token = "cut-off-" + std::to_string(++run);
+        std::optional<Orvex::Core::DateTime> bought;
+        if (c.boughtAfterStart) {
+            bought = Orvex::Core::UnixTimeHelper::TryToDateTime(started + *c.boughtAfterStart,
+                                                                Orvex::Core::DateTimeKind::Utc);
+        }
+        auto restored = std::make_shared<GooglePlayTransaction>(
+            product, token, "GPA.7", true, false, bought, std::nullopt,
+            std::make_shared<GooglePlayReceipt>("data", "sig"));
+        OnStoreThread([this, restored] { service->OnPurchaseProcessRestored(restored); });
+        Settle();
+        const std::string payload = c.taken ? "payload-1" : "<none>";
+        EXPECT_THAT(events, ElementsAre("validate " + product + " " + token + " " + payload));
+        const std::vector<std::string> waiting = c.taken ? std::vector<std::string>{"payload-2"}
+                                                         : std::vector<std::string>{"payload-1", "payload-2"};
+        EXPECT_EQ(service->PendingUserDataListForProduct(product), waiting);
+        EXPECT_EQ(service->UserDataForTransaction(token),
+                  c.taken ? std::optional<std::string>("payload-1") : std::nullopt);
+        // The two started purchases delivered: no payload waits for the next case.
+        (void)module->Deliver(product);
+        (void)module->Deliver(product);
+        Settle();
+        EXPECT_THAT(service->PendingUserDataListForProduct(product), IsEmpty());
+        EndRun();
+    }
+    EXPECT_THAT(offMainThread, IsEmpty());
 }
 
 TEST_F(PurchaseServiceTest, TwoPurchasesOfOneProductEachEndWithTheirOwnOutcomeInEitherOrder) {

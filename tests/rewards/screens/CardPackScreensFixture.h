@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -98,7 +100,8 @@ inline gacha::chest_open_response OpenAnswer(std::uint32_t index,
 // session), the game's window manager over the bundled registry with the
 // card-pack screens' templates, the slot row in a bare window, the ads and
 // profile fakes in the windows' container and a manual wall clock. The
-// products gain "character_01", the extra card's placeholder.
+// bundled products hold "character_01", the extra card's placeholder; a
+// fixture made without it drops it from its copy of the tables.
 class CardPackScreens : public CardPacksTest::CardPackServiceTest {
 public:
     // A server Unix time `seconds` from the wall clock's now.
@@ -110,7 +113,7 @@ protected:
     using Layers = Corvalis::UI::GameUILayers;
 
     explicit CardPackScreens(bool withPlaceholder = true) {
-        if (withPlaceholder) AddProduct("character_01", "character", "Common");
+        if (!withPlaceholder) RemoveProduct("character_01");
         Platform::WallClock::SetCurrent(&clock);
         // The card-pack feature's row asks for level 2.
         Corvalis::Configuration::KillSwitchChecker::SetPlayerLevelSource([this] { return featureLevel; });
@@ -142,19 +145,20 @@ protected:
         slotsRequested = false;
     }
 
-    void AddProduct(const std::string& name, const std::string& type, const std::string& rarity) {
-        const auto insert = [this](const std::string& file, const std::string& row) {
-            std::string text{
-                std::istreambuf_iterator<char>(std::ifstream(Tables() / file, std::ios::binary).rdbuf()), {}};
-            text.insert(text.rfind(']'), "," + row + "\n");
-            Write(file, text);
+    // Drops the product's rows from the copied products and products-extension tables.
+    void RemoveProduct(const std::string& name) {
+        const auto remove = [this, &name](const std::string& file, const char* column) {
+            nlohmann::json rows = nlohmann::json::parse(std::ifstream(Tables() / file, std::ios::binary));
+            ASSERT_TRUE(rows.is_array()) << file;
+            const auto kept = std::remove_if(rows.begin(), rows.end(), [&](const nlohmann::json& row) {
+                return row.value(column, std::string()) == name;
+            });
+            ASSERT_NE(kept, rows.end()) << name << " is not in " << file;
+            rows.erase(kept, rows.end());
+            Write(file, rows.dump());
         };
-        insert("table_qbx.products.json",
-               "{\"name\": \"" + name + "\", \"type\": \"" + type +
-                   "\", \"external_product_identifier\": null, \"analytics_tag\": \"" + name +
-                   "\", \"value_in_units\": 0}");
-        insert("table_ProductsExtension.json",
-               "{\"product_name\": \"" + name + "\", \"rarity\": \"" + rarity + "\", \"premium\": false}");
+        remove("table_qbx.products.json", "name");
+        remove("table_ProductsExtension.json", "product_name");
     }
 
     // The server's slot list, as the card-pack listener receives it.

@@ -6,6 +6,8 @@
 
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/TierSelectorState.h"
+#include "characters/CharacterData.h"
+#include "characters/CharacterServices.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/view/CharacterView.h"
 #include "core/events/EventRecords.h"
@@ -145,6 +147,26 @@ TEST_F(MainMenuWindowTest, EachEntryRefreshesTheSelectedCharacterOnTheMenu) {
     EXPECT_EQ(models.asked, (std::vector<std::string>{"character_ace"}));
     ASSERT_NE(view->ModelInstance(), nullptr);
     EXPECT_EQ(view->ModelInstance()->Parent(), view->modelParent.Get());
+}
+
+// The kept menu is entered again after the characters window selected
+// another character (its select button writes the selection): the menu's
+// view shows that character, not the one it was built with.
+TEST_F(MainMenuWindowTest, AnEntryAfterAnotherCharacterWasSelectedShowsThatCharacter) {
+    CorvaTest::BundledSelection selection(CORVA_CONTENT_DIR);
+    CorvaTest::FakeCharacterModels models;
+    MainMenuWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    Corvalis::Characters::CharacterView* view = window->characterView.Get();
+    ASSERT_NE(view, nullptr);
+    models.Serve(*window->GetGameObject());
+    ASSERT_TRUE(ui.Settle(Window::MainMenu()->ExitTopAsync()));
+    Corvalis::Characters::CharacterServices::GetUserSettings().SetUserSetting("character_id",
+                                                                              "character_blaze", true);
+    ASSERT_EQ(Open(), window);
+    EXPECT_EQ(models.asked, (std::vector<std::string>{"character_blaze"}));
+    ASSERT_NE(view->GetAvatarProvider()->CharacterData(), nullptr);
+    EXPECT_EQ(view->GetAvatarProvider()->CharacterData()->ProductId(), "character_blaze");
 }
 
 TEST_F(MainMenuWindowTest, PlayMovesToTheTierSelectorState) {
