@@ -104,7 +104,10 @@ TEST_F(CurlClient, RedirectsAreFollowedOnlyWhenTheRequestAsks) {
 // Whoever lets go of the client last, on whichever thread, every post still
 // in flight completes once, as stopped, and nothing waits for itself: the
 // last owner may also go inside a continuation that runs on the client's
-// own thread.
+// own thread. Each case has a server of its own: a request of an earlier
+// case whose client went before the server read it (the quick one, sent
+// just before its client was destroyed) may still be read later, and would
+// be held by the next case's holds, one more than that case waits for.
 TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
     enum class Releaser { TestThread, PoolThread, ClientThread };
     struct Case {
@@ -116,29 +119,28 @@ TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
         {"a pool thread", Releaser::PoolThread},
         {"a continuation on the client's own thread", Releaser::ClientThread},
     };
-    server.SetFile("/held", "late");
-    server.SetFile("/quick", "at once");
     const std::thread::id testThread = std::this_thread::get_id();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.Clear("/held");
-        server.Clear("/quick");
-        server.Hold("/held");
-        server.Hold("/quick");
+        CorvaTest::LoopbackHttpServer caseServer;
+        caseServer.SetFile("/held", "late");
+        caseServer.SetFile("/quick", "at once");
+        caseServer.Hold("/held");
+        caseServer.Hold("/quick");
         auto owner = std::make_shared<std::unique_ptr<CurlHttpClient>>(std::make_unique<CurlHttpClient>());
         std::vector<Task<HttpResponse>> posts;
         for (int i = 0; i < 3; ++i) {
             HttpRequest request;
             request.method = "POST";
-            request.url = server.Url("/held");
+            request.url = caseServer.Url("/held");
             request.body = "metric " + std::to_string(i);
             posts.push_back((*owner)->SendAsync(std::move(request)));
         }
-        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 3; }));
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return caseServer.HeldCount() == 3; }));
 
         std::atomic<bool> releasedElsewhere{false};
         std::atomic<bool> released{false};
-        Task<HttpResponse> quick = (*owner)->GetAsync(server.Url("/quick"));
+        Task<HttpResponse> quick = (*owner)->GetAsync(caseServer.Url("/quick"));
         Task<void> releasing = quick.ContinueWith([&, owner](const Task<HttpResponse>&) {
             if (c.releaser != Releaser::ClientThread) return;
             releasedElsewhere = std::this_thread::get_id() != testThread;
@@ -162,8 +164,9 @@ TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
                 break;
             }
             case Releaser::ClientThread:
-                ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 4; }));
-                server.Release("/quick");
+                ASSERT_TRUE(
+                    CorvaTest::PumpFramesUntil(GetEngine(), [&] { return caseServer.HeldCount() == 4; }));
+                caseServer.Release("/quick");
                 break;
         }
         ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] {
@@ -183,9 +186,9 @@ TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
             EXPECT_EQ(post.GetResult().errorText, "The HTTP client was stopped.");
             EXPECT_EQ(post.GetResult().status, 0);
         }
-        server.Release("/held");
-        server.Release("/quick");
-        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 0; }));
+        caseServer.Release("/held");
+        caseServer.Release("/quick");
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return caseServer.HeldCount() == 0; }));
     }
 }
 
