@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -190,6 +191,39 @@ TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
         caseServer.Release("/quick");
         ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return caseServer.HeldCount() == 0; }));
     }
+}
+
+// A post settled at the shutdown runs its continuation on the client's
+// thread; sending again from there is refused at once ("stopped") and the
+// destruction ends: the worker settles the last transfers outside its lock.
+TEST_F(CurlClient, ASendFromAContinuationOfTheShutdownIsRefusedAtOnce) {
+    server.SetFile("/held", "late");
+    server.Hold("/held");
+    auto owned = std::make_unique<CurlHttpClient>();
+    CurlHttpClient* client = owned.get();
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.Url("/held");
+    Task<HttpResponse> post = client->SendAsync(request);
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 1; }));
+    std::optional<Task<HttpResponse>> again;
+    Task<void> sendingAgain =
+        post.ContinueWith([&](const Task<HttpResponse>&) { again = client->SendAsync(request); });
+    std::atomic<bool> destroyed{false};
+    std::thread releaser([&] {
+        owned.reset();
+        destroyed = true;
+    });
+    if (!CorvaTest::PumpFramesUntil(GetEngine(), [&] { return destroyed.load(); })) {
+        releaser.detach();  // it waits for itself for good
+        FAIL() << "the destruction never ended";
+    }
+    releaser.join();
+    ASSERT_TRUE(again.has_value());
+    ASSERT_TRUE(again->IsCompleted());
+    EXPECT_EQ(again->GetResult().errorText, "The HTTP client was stopped.");
+    EXPECT_EQ(post.GetResult().errorText, "The HTTP client was stopped.");
+    server.Release("/held");
 }
 
 // A TLS server for a made-up host name, reached through an address override
