@@ -23,11 +23,15 @@ std::optional<std::string> ProductLocalizationUtils::GetLocalizedProductType(
     return std::nullopt;
 }
 
-std::string ProductLocalizationUtils::GetLocalizedRarity(std::string_view rarityName) {
+std::string ProductLocalizationUtils::RarityKey(std::string_view rarityName) {
     std::string key = "rarity_";
     std::transform(rarityName.begin(), rarityName.end(), std::back_inserter(key),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return Orvex::Localization::LocalizationService::GetLocalizedText(key);
+    return key;
+}
+
+std::string ProductLocalizationUtils::GetLocalizedRarity(std::string_view rarityName) {
+    return Orvex::Localization::LocalizationService::GetLocalizedText(RarityKey(rarityName));
 }
 
 }  // namespace Corvalis::UI

@@ -24,8 +24,9 @@ public:
     // text.
     [[nodiscard]] static std::optional<std::string> GetLocalizedProductType(
         const Orvex::Qbx::IProduct& product);
-    // The localized text of "rarity_" + the rarity name in lower case
-    // ("Legendary": "rarity_legendary").
+    // "rarity_" + the rarity name in lower case ("Legendary": "rarity_legendary").
+    [[nodiscard]] static std::string RarityKey(std::string_view rarityName);
+    // The localized text of RarityKey(rarityName).
     [[nodiscard]] static std::string GetLocalizedRarity(std::string_view rarityName);
 };
 

@@ -43,9 +43,10 @@ void OstrelClientTest::TearDown() {
     CoreTest::TearDown();
 }
 
-std::unique_ptr<Orvex::Ostrel::OstrelClient> OstrelClientTest::MakeClient(std::uint16_t port) {
+std::unique_ptr<Orvex::Ostrel::OstrelClient> OstrelClientTest::MakeClient(
+    std::uint16_t port, Platform::Http::IHttpClient* through) {
     Orvex::Ostrel::OstrelClient::Services services;
-    services.HttpClient = http.get();
+    services.HttpClient = through != nullptr ? through : http.get();
     services.MakeTimer = timers.Factory();
     services.PersistentDataPath = dataDir.Path().string();
     services.IntakeDomainSuffix =

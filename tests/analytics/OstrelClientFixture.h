@@ -37,8 +37,10 @@ protected:
     ~OstrelClientTest() override;
     void TearDown() override;
 
-    // A client over `port` (default: the server's), not set up.
-    [[nodiscard]] std::unique_ptr<Orvex::Ostrel::OstrelClient> MakeClient(std::uint16_t port = 0);
+    // A client over `port` (default: the server's), not set up; it sends
+    // through `through` when given, else through `http`.
+    [[nodiscard]] std::unique_ptr<Orvex::Ostrel::OstrelClient> MakeClient(
+        std::uint16_t port = 0, Platform::Http::IHttpClient* through = nullptr);
     // Makes `client`, sets it up for `userId` and `sessionId` and starts it.
     void StartClient(const std::string& userId = "u-1", const std::string& sessionId = "s-1");
     // Fires the latest client's timer; false when it was not armed.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -290,7 +291,54 @@ TEST_F(OstrelClientTest, AFailingIntakeIsRetriedAfterDoublingDelaysUpToFiveMinut
             EXPECT_EQ(linesStartingWith("Ostrel: Sending failed "),
                       (std::vector<std::string>{retryLine(1, 5), retryLine(2, 10)}));
             EXPECT_EQ(client->QueuedCount(), 0u) << "the 404 at step 248 drops the package";
+            // The 404 settled its package: it ends the back-off as a success does.
+            server.Script("/", {Reply(503)});
+            ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(5)));
+            log.Clear();
+            ASSERT_TRUE(FireTimer());
+            EXPECT_EQ(linesStartingWith("Ostrel: Sending failed "),
+                      std::vector<std::string>{retryLine(1, 5)});
         }
+        client->Stop();
+        client.reset();
+        std::filesystem::remove(QueueFilePath());
+    }
+}
+
+// A send that throws (its request never started) is a failed attempt as an
+// unanswered one is: the package stays queued and the next tries wait the
+// back-off, for the timer's packages and for one sent at once alike.
+TEST_F(OstrelClientTest, ASendThatThrowsCountsTowardTheBackOff) {
+    struct ThrowingHttp final : Platform::Http::IHttpClient {
+        int sends = 0;
+        Platform::Task<Platform::Http::HttpResponse> SendAsync(Platform::Http::HttpRequest) override {
+            ++sends;
+            throw std::runtime_error("no request could be started");
+        }
+    };
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "sent at once" : "sent by the timer");
+        ThrowingHttp throwing;
+        client = MakeClient(0, &throwing);
+        client->Setup(EnvironmentProperties(TestApiKey, TestHmacKey), "u-1", "s-1");
+        client->Start();
+        if (atOnce) {
+            ASSERT_TRUE(client->Queue("client_init", Numbered(1)));
+            client->WaitForTransmissions();
+            ASSERT_EQ(throwing.sends, 1);
+        } else {
+            ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(1)));
+        }
+        std::vector<int> attempts;
+        for (int step = 1; step <= 8; ++step) {
+            const int before = throwing.sends;
+            ASSERT_TRUE(FireTimer());
+            if (throwing.sends != before) attempts.push_back(step);
+        }
+        // Sent at once, the first failure came before the timer's: its tries are one back-off along.
+        const std::vector<int> expected = atOnce ? std::vector<int>{1, 3, 7} : std::vector<int>{1, 2, 4, 8};
+        EXPECT_EQ(attempts, expected);
+        EXPECT_EQ(client->QueuedCount(), 1u) << "the package is kept";
         client->Stop();
         client.reset();
         std::filesystem::remove(QueueFilePath());

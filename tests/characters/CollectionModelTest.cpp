@@ -245,10 +245,13 @@ TEST(StatsUpgradeCount, SpreadsLevelUpsOverTheCycle) {
     EXPECT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(3, 1, 2, 0), 0);
     EXPECT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(3, 1, 7, 0), 1);
     EXPECT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(3, 2, 7, 0), 1);
-    // A downloaded upgrade count of millions runs as a loop, wrapping; the
-    // lowest count over a cycle of -1 wraps instead of trapping.
-    static_cast<void>(C::AStatsCalculator::GetStatsUpgradeCount(1, 5000000, 3, 5));
-    static_cast<void>(C::AStatsCalculator::GetStatsUpgradeCount(1, 3, INT32_MIN, -1));
+    // A downloaded upgrade count of millions runs as a loop, wrapping in 32
+    // bits: (1,5000000,3,5): q 0, r 3 -> n 15000000: q 3000000, r 0 -> 3000000
+    // * 4999999 = 14999997000000, which is 1971202368 modulo 2^32. The lowest
+    // count over a cycle of -1 wraps instead of trapping: q is INT32_MIN
+    // again, r 0, and 3 * INT32_MIN wraps to INT32_MIN.
+    EXPECT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(1, 5000000, 3, 5), 1971202368);
+    EXPECT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(1, 3, INT32_MIN, -1), INT32_MIN);
 }
 
 TEST_F(Collection, ACharacterAndItsAvatarAtRawValues) {

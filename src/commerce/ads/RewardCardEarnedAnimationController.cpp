@@ -134,6 +134,17 @@ Platform::Enumerator Controller::OnEnterIdleCard(Handle<Controller> handle) {
     if (own != nullptr) own->SetTrigger(next < controller->CardCount() ? TriggerCardReveal : TriggerLineup);
 }
 
+void Controller::KeepIdleRoutine(std::shared_ptr<Orvex::Framework::Routines::Routine> routine) {
+    std::erase_if(idleRoutines, [](const auto& kept) { return !kept->IsRunning(); });
+    if (routine != nullptr && routine->IsRunning()) idleRoutines.push_back(std::move(routine));
+}
+
+void Controller::OnDestroy() {
+    for (auto& routine : idleRoutines) Orvex::Framework::Routines::RoutineRunner::StopAndClear(routine);
+    idleRoutines.clear();
+    Component::OnDestroy();
+}
+
 void Controller::OnShowCoinsRefund() {
     const int index = currentCardDisplayedIndex;
     if (index < 0 || index >= CardCount()) return;
@@ -209,8 +220,8 @@ void RewardCardRevealAnimationBehaviour::OnStateEnter(Platform::Animator& animat
 void RewardCardIdleAnimationBehaviour::OnStateEnter(Platform::Animator& animator,
                                                     const Platform::AnimatorStateInfo&, int) {
     if (auto* controller = animator.GetComponent<Controller>()) {
-        (void)Orvex::Framework::Routines::RoutineRunner::StartRoutine(
-            Controller::OnEnterIdleCard(Handle<Controller>(controller)));
+        controller->KeepIdleRoutine(Orvex::Framework::Routines::RoutineRunner::StartRoutine(
+            Controller::OnEnterIdleCard(Handle<Controller>(controller))));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ class FlyingRewardBehaviour;
 }
 namespace Orvex::Corvalis::RewardCard {
 class RewardCardDisplayBase;
+}
+namespace Orvex::Framework::Routines {
+class Routine;
 }
 namespace Platform {
 class GameObject;
@@ -92,6 +96,8 @@ public:
     // The idle state's routine (started on the shared runner).
     [[nodiscard]] static Platform::Enumerator OnEnterIdleCard(
         Platform::Handle<RewardCardEarnedAnimationController> controller);
+    // Keeps an idle routine just started, so that it is stopped with the controller.
+    void KeepIdleRoutine(std::shared_ptr<Orvex::Framework::Routines::Routine> routine);
     // The reveal clip's event: a duplicate's refund label, animation and flying coins.
     void OnShowCoinsRefund();
     // The line-up clip's event.
@@ -110,6 +116,7 @@ public:
 protected:
     // The animation events "ShowAllCards" and "OnShowCoinsRefund".
     bool ReceiveMessage(std::string_view method, const Platform::MessageArgument& argument) override;
+    void OnDestroy() override;
 
 private:
     [[nodiscard]] int CardCount() const noexcept { return static_cast<int>(cardsData.size()); }
@@ -123,6 +130,7 @@ private:
     std::vector<Orvex::Gacha::RewardCardData> cardsData;
     int currentCardDisplayedIndex = 0;
     bool hasStartedCardsReveal = false;
+    std::vector<std::shared_ptr<Orvex::Framework::Routines::Routine>> idleRoutines;  // still running
 };
 
 // The animator-state hooks of the rewards window's animator; each finds the

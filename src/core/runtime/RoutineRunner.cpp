@@ -57,7 +57,7 @@ std::shared_ptr<Routine> RoutineRunner::StartRoutine(Platform::Enumerator body, 
     Platform::Component* effectiveOwner = owner != nullptr && owner->IsAlive() ? owner : &runner;
     auto routine = std::make_shared<Routine>(
         std::move(body), Platform::Handle<Platform::Component>(effectiveOwner), ownerDependent);
-    runner.StartCoroutine(Drive(routine));
+    routine->driver_ = runner.StartCoroutine(Drive(routine)).State();
     return routine;
 }
 
@@ -65,6 +65,12 @@ void RoutineRunner::StopAndClear(std::shared_ptr<Routine>& routine) {
     if (Core::ApplicationEvents::IsQuitting()) return;
     if (!routine) return;
     routine->Stop();
+    // The driver would end by itself once the wait it is in is over; without
+    // stepping the body again, so ending it now changes nothing else.
+    RoutineBehaviour* runner = sharedRunner.Get();
+    if (std::shared_ptr<Platform::CoroutineState> driver = routine->driver_.lock();
+        driver && runner != nullptr)
+        runner->StopCoroutine(Platform::Coroutine(std::move(driver)));
     routine.reset();
 }
 

@@ -40,6 +40,10 @@ public:
     Platform::Handle<Platform::Component> ownerComponent;
 
 private:
+    friend class RoutineRunner;
+
+    // The engine routine stepping this one (not owned: it owns the routine).
+    std::weak_ptr<Platform::CoroutineState> driver_;
     bool ownerDependent_;
     bool isRunning_ = false;
     bool isPaused_ = false;
@@ -59,7 +63,8 @@ public:
     static std::shared_ptr<Routine> StartRoutine(
         Platform::Enumerator body, Platform::Component* owner = nullptr,
         std::source_location caller = std::source_location::current());
-    // Stops the routine and clears the caller's handle; does nothing while quitting.
+    // Stops the routine and clears the caller's handle; does nothing while
+    // quitting. The routine ends at once: the wait it was in is dropped.
     static void StopAndClear(std::shared_ptr<Routine>& routine);
     // The shared runner, created on first use and after it was destroyed.
     static RoutineBehaviour& SharedRunner();

@@ -404,7 +404,15 @@ bool GachaOpenAnimationController::IsLineUpIdle() const { return IsInState(Lineu
 bool GachaOpenAnimationController::IsCollectButtonVisible() const { return IsInState(CollectButtonState); }
 bool GachaOpenAnimationController::HasMorePacksToOpen() const { return !pendingGachaPacks.empty(); }
 
+void GachaOpenAnimationController::KeepIdleRoutine(
+    std::shared_ptr<Orvex::Framework::Routines::Routine> routine) {
+    std::erase_if(idleRoutines, [](const auto& kept) { return !kept->IsRunning(); });
+    if (routine != nullptr && routine->IsRunning()) idleRoutines.push_back(std::move(routine));
+}
+
 void GachaOpenAnimationController::OnDestroy() {
+    for (auto& routine : idleRoutines) Orvex::Framework::Routines::RoutineRunner::StopAndClear(routine);
+    idleRoutines.clear();
     collectSubscription = {};
     extraCardController.reset();
     Component::OnDestroy();
@@ -476,9 +484,10 @@ void CardIdleAnimationBehaviour::OnStateEnter(Platform::Animator& animator,
                                               const Platform::AnimatorStateInfo&, int) {
     Controller* controller = animator.GetComponent<Controller>();
     if (controller == nullptr) return;
-    // On the shared runner: the routine does not depend on the controller's node.
-    Orvex::Framework::Routines::RoutineRunner::StartRoutine(
-        Controller::OnEnterIdleCard(Handle<Controller>(controller)));
+    // On the shared runner: the routine does not depend on the controller's
+    // node being active; it is stopped when the controller goes.
+    controller->KeepIdleRoutine(Orvex::Framework::Routines::RoutineRunner::StartRoutine(
+        Controller::OnEnterIdleCard(Handle<Controller>(controller))));
 }
 
 void ExitOpenAnimationBehaviour::OnStateEnter(Platform::Animator& animator,

@@ -25,6 +25,9 @@ class GameObject;
 class HorizontalOrVerticalLayoutGroup;
 class TextComponentBase;
 }  // namespace Platform
+namespace Orvex::Framework::Routines {
+class Routine;
+}
 namespace Orvex::Audio {
 class AudioEvent;
 }
@@ -121,6 +124,8 @@ public:
     // The card-idle routine: runs on the shared runner, holds the
     // controller weakly and ends when it is gone.
     static Platform::Enumerator OnEnterIdleCard(Platform::Handle<GachaOpenAnimationController> controller);
+    // Keeps a card-idle routine just started, so that it is stopped with the controller.
+    void KeepIdleRoutine(std::shared_ptr<Orvex::Framework::Routines::Routine> routine);
     void ShowAllCards();
     void AnimateDuplicateCardsOnLineup();
     // Opens the next queued pack (product open request) and prepares it;
@@ -167,6 +172,7 @@ private:
     bool isPackOpened = false;
     bool hasStartedCardsReveal = false;
     bool triggerGoldAnimation = false;
+    std::vector<std::shared_ptr<Orvex::Framework::Routines::Routine>> idleRoutines;  // still running
     PendingGachaPacks pendingGachaPacks;
     Platform::Handle<Platform::GameObject> packHolder;
     Platform::Handle<Platform::GameObject> cardsHolder;

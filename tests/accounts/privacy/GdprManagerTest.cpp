@@ -262,22 +262,25 @@ TEST_F(Manager, TheRevokePopupKeepsWithItsFirstButtonAndRevokesWithItsSecond) {
 }
 
 TEST_F(Manager, AConsentsAnswerOnTheNativeThreadFillsTheCacheTheMainThreadReads) {
-    device.SetAnswerMode(Gdpr::FetchCurrentConsents, AnswerMode::WorkerThread);
+    device.SetAnswerMode(Gdpr::FetchCurrentConsents, AnswerMode::Held);
     gdpr.SetConsentsAnswer(
         0, {TargetedAdsRecord(Answered, false, false), TargetedAdsRecord(Answered, false, true)});
     manager.SetupGdpr("user", "token");
-    // The main thread reads while the answer arrives.
-    bool sawEmpty = false;
+    ASSERT_EQ(device.HeldCount(), 1u);
+    EXPECT_FALSE(manager.Consent().CachedConsentData()) << "nothing cached before the answer";
+    EXPECT_FALSE(manager.Consent().GetTargetedAdsConsent());
+    // The answer arrives on a thread of its own while the main thread reads:
+    // each read finds nothing or the whole answer.
+    std::thread native([&] { device.ReleaseHeld(); });
     for (int i = 0; i < 1000 && !manager.Consent().GetTargetedAdsConsent(); ++i) {
         const auto cached = manager.Consent().CachedConsentData();
-        if (!cached)
-            sawEmpty = true;
-        else
-            EXPECT_EQ(*cached, TargetedAdsData(ConsentState::Answered, false, true));
+        if (cached) EXPECT_EQ(*cached, TargetedAdsData(ConsentState::Answered, false, true));
         std::this_thread::yield();
     }
-    (void)sawEmpty;
-    device.JoinWorkers();
+    native.join();
+    const auto cached = manager.Consent().CachedConsentData();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(*cached, TargetedAdsData(ConsentState::Answered, false, true));
     EXPECT_TRUE(manager.Consent().GetTargetedAdsConsent());
     EXPECT_FALSE(manager.Consent().ShouldAskGDPRConsent());
 }

@@ -19,6 +19,7 @@
 #include "app/notifications/CorvaNotificationsManager.h"
 #include "app/states/startup/StartupSeams.h"
 #include "characters/CollectionCatalogues.h"
+#include "characters/UpgradeManager.h"
 #include "characters/ui/CardsBar.h"
 #include "characters/ui/InfoCards.h"
 #include "commerce/ads/AdsRewardCalculator.h"
@@ -57,6 +58,7 @@
 #include "windowscore/GameWindowTemplates.h"
 #include "windowscore/GenericPopupSkin.h"
 #include "windowscore/LocalizationKeys.h"
+#include "windowscore/ProductLocalizationUtils.h"
 #include "windowscore/Window.h"
 
 namespace {
@@ -242,6 +244,30 @@ TEST(ContentContract, EachTierHasItsRulesAndAnEntryFeeInCoins) {
     for (const char* key : {Corvalis::Services::WinStreakUpdater::CurrentDailyDecreaseKey,
                             Corvalis::Services::WinStreakUpdater::LastUpdateTimeKey}) {
         EXPECT_NE(Content().Row("UserSettings", "key", key), nullptr) << key;
+    }
+}
+
+// Every character and piece of equipment levels up through the transaction
+// of each level up to its maximum (the first one unlocks it).
+TEST(ContentContract, EachCollectionItemHasAnUpgradeTransactionForEveryLevelUpToItsMaximum) {
+    using Corvalis::Characters::UpgradeManager;
+    std::vector<std::string> items;
+    for (const char* table : {"CharacterInfo", "EquipmentsInfo"}) {
+        for (const json& row : Content().Table(table))
+            items.push_back(row.at("productName").get<std::string>());
+    }
+    ASSERT_FALSE(items.empty());
+    for (const std::string& item : items) {
+        SCOPED_TRACE(item);
+        const json* maximum = Content().Row("CharactersMaxUpgradeLevels", "product_name", item);
+        ASSERT_NE(maximum, nullptr) << "no maximum level for " << item;
+        const int levels = maximum->at("max_upgrade_level").get<int>();
+        EXPECT_GT(levels, 0);
+        for (int level = 1; level <= levels; ++level) {
+            const std::string id = UpgradeManager::GetTransactionID(item, level);
+            const json* transaction = Content().Row("qbx.transactions", "name", id);
+            EXPECT_NE(transaction, nullptr) << "no transaction " << id;
+        }
     }
 }
 
@@ -479,6 +505,23 @@ TEST(ContentContract, EachGenericPopupSkinHasItsTexts) {
             const std::string key = skin->at("data").value(field, std::string());
             if (!key.empty()) EXPECT_TEXT_IN_EVERY_LANGUAGE(key);
         }
+    }
+}
+
+// A card names its rarity under the rarity's text: each rarity the reward
+// cards carry and each one a product is given.
+TEST(ContentContract, EachRarityACardShowsHasItsTextInEveryLanguage) {
+    std::set<std::string> rarities;
+    for (const json& item : Content().DataAsset("RewardCardRarities").at("items"))
+        rarities.insert(item.at("name").get<std::string>());
+    for (const json& row : Content().Table("ProductsExtension")) {
+        if (row.contains("rarity") && row.at("rarity").is_string())
+            rarities.insert(row.at("rarity").get<std::string>());
+    }
+    ASSERT_FALSE(rarities.empty());
+    for (const std::string& rarity : rarities) {
+        SCOPED_TRACE(rarity);
+        EXPECT_TEXT_IN_EVERY_LANGUAGE(Corvalis::UI::ProductLocalizationUtils::RarityKey(rarity));
     }
 }
 

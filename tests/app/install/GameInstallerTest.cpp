@@ -551,6 +551,7 @@ TEST_F(GameInstallerTest, TheRatePromptIsTheGamesOneServiceBehindTheMenuAndTheIn
 }
 
 TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBinder) {
+    Orvex::Configuration::ConfigurationService::Setup(nullptr);  // what an earlier test left
     Install();
     const std::vector<int>& rows = handOff.inner.StandInRows();
     // Every row is bound once, in order, by the installer or the binder.
@@ -612,10 +613,9 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     EXPECT_TRUE(container.IsInstantiated<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>());
     // The card builder reads the level rewards through the installer's
     // container (its level helper row). This fixture installs no
-    // configuration, so past the container the helper's table read refuses
-    // on the configuration's side (and not with the missing container's
-    // error): with no configuration service, its null reference; with one
-    // an earlier test of the process left, its table not loaded.
+    // configuration (and none an earlier test of the process left), so past
+    // the container the helper's table read refuses on the configuration's
+    // side, with its null reference, not with the missing container's error.
     std::string read = "no error";
     try {
         read = std::to_string(Orvex::Corvalis::RewardCard::RewardCardProvider::GetRewardsForLevel(1).size()) +
@@ -623,9 +623,7 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     } catch (const std::exception& e) {
         read = e.what();
     }
-    EXPECT_TRUE(read == "Object reference not set to an instance of an object." ||
-                read == "The configuration table LevelProgression cannot be read now.")
-        << read;
+    EXPECT_EQ(read, "Object reference not set to an instance of an object.");
 }
 
 TEST_F(GameInstallerTest, ThePromotionHooksAndTheProductCatalogueAreTheGames) {

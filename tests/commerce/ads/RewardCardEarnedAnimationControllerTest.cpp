@@ -283,7 +283,7 @@ TEST_F(RewardCardAnimation, TheIdleRoutineEndsWhenTheControllerIsGone) {
     animator->Play(IdleState);
     ASSERT_GT(GetEngine().RunningCoroutineCount(), before) << "the idle routine is running";
     Platform::Object::Destroy(root);
-    Frames(60);
+    Frames(2);  // the duplicate's wait has 0.76 s to go
     EXPECT_EQ(GetEngine().RunningCoroutineCount(), before) << "a routine of the controller outlived it";
 }
 

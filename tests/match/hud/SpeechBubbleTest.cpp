@@ -116,10 +116,12 @@ TEST_F(InfoBubble, DestroyedBubbleStopsItsCloseRoutine) {
     bubble->Activate(Info(1));
     ASSERT_EQ(GetEngine().RunningCoroutineCount(), before + 1) << "the close routine";
     Platform::Object::Destroy(bubble->GetGameObject());
-    // Past the close time: the stopped routine's driver ends after the wait
-    // it was in, without stepping the body that would touch the bubble.
-    Frames(200);
+    // Long before the close time: the routine is stopped with the bubble,
+    // not left to end after its wait.
+    Frames(2);
     EXPECT_EQ(GetEngine().RunningCoroutineCount(), before) << "the close routine outlived the bubble";
+    Frames(100);
+    EXPECT_EQ(GetEngine().RunningCoroutineCount(), before);
 }
 
 // ---- hint bubbles ---------------------------------------------------------------

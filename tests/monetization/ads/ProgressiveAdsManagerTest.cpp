@@ -191,6 +191,12 @@ TEST_F(RewardedVideoCycles, AStateAlreadyOverOnArrivalIsAskedForAgainAfterADoubl
     // The next state over on arrival starts from the first back-off again.
     manager->StateResolver().UpdateVideoAdsState(Progressing(4, 3600, Now() - 3700, 2));
     waitsBackOff(1.0, nullptr);
+    // So does one after a Ready state, however far the back-off had grown.
+    manager->StateResolver().UpdateVideoAdsState(Progressing(4, 3600, Now() - 3700, 2));
+    manager->StateResolver().UpdateVideoAdsState(Progressing(4, 3600, Now() - 3700, 2));
+    manager->StateResolver().UpdateVideoAdsState(Ready(5, 3600));
+    manager->StateResolver().UpdateVideoAdsState(Progressing(5, 3600, Now() - 3700, 1));
+    waitsBackOff(1.0, nullptr);
 }
 
 TEST_F(RewardedVideoCycles, AStateAnswerReplacesARunningCountDown) {

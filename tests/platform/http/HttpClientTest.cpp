@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -104,7 +105,10 @@ TEST_F(CurlClient, RedirectsAreFollowedOnlyWhenTheRequestAsks) {
 // Whoever lets go of the client last, on whichever thread, every post still
 // in flight completes once, as stopped, and nothing waits for itself: the
 // last owner may also go inside a continuation that runs on the client's
-// own thread.
+// own thread. Each case has a server of its own: a request of an earlier
+// case whose client went before the server read it (the quick one, sent
+// just before its client was destroyed) may still be read later, and would
+// be held by the next case's holds, one more than that case waits for.
 TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
     enum class Releaser { TestThread, PoolThread, ClientThread };
     struct Case {
@@ -116,29 +120,28 @@ TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
         {"a pool thread", Releaser::PoolThread},
         {"a continuation on the client's own thread", Releaser::ClientThread},
     };
-    server.SetFile("/held", "late");
-    server.SetFile("/quick", "at once");
     const std::thread::id testThread = std::this_thread::get_id();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        server.Clear("/held");
-        server.Clear("/quick");
-        server.Hold("/held");
-        server.Hold("/quick");
+        CorvaTest::LoopbackHttpServer caseServer;
+        caseServer.SetFile("/held", "late");
+        caseServer.SetFile("/quick", "at once");
+        caseServer.Hold("/held");
+        caseServer.Hold("/quick");
         auto owner = std::make_shared<std::unique_ptr<CurlHttpClient>>(std::make_unique<CurlHttpClient>());
         std::vector<Task<HttpResponse>> posts;
         for (int i = 0; i < 3; ++i) {
             HttpRequest request;
             request.method = "POST";
-            request.url = server.Url("/held");
+            request.url = caseServer.Url("/held");
             request.body = "metric " + std::to_string(i);
             posts.push_back((*owner)->SendAsync(std::move(request)));
         }
-        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 3; }));
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return caseServer.HeldCount() == 3; }));
 
         std::atomic<bool> releasedElsewhere{false};
         std::atomic<bool> released{false};
-        Task<HttpResponse> quick = (*owner)->GetAsync(server.Url("/quick"));
+        Task<HttpResponse> quick = (*owner)->GetAsync(caseServer.Url("/quick"));
         Task<void> releasing = quick.ContinueWith([&, owner](const Task<HttpResponse>&) {
             if (c.releaser != Releaser::ClientThread) return;
             releasedElsewhere = std::this_thread::get_id() != testThread;
@@ -162,8 +165,9 @@ TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
                 break;
             }
             case Releaser::ClientThread:
-                ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 4; }));
-                server.Release("/quick");
+                ASSERT_TRUE(
+                    CorvaTest::PumpFramesUntil(GetEngine(), [&] { return caseServer.HeldCount() == 4; }));
+                caseServer.Release("/quick");
                 break;
         }
         ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] {
@@ -183,10 +187,43 @@ TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
             EXPECT_EQ(post.GetResult().errorText, "The HTTP client was stopped.");
             EXPECT_EQ(post.GetResult().status, 0);
         }
-        server.Release("/held");
-        server.Release("/quick");
-        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 0; }));
+        caseServer.Release("/held");
+        caseServer.Release("/quick");
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return caseServer.HeldCount() == 0; }));
     }
+}
+
+// A post settled at the shutdown runs its continuation on the client's
+// thread; sending again from there is refused at once ("stopped") and the
+// destruction ends: the worker settles the last transfers outside its lock.
+TEST_F(CurlClient, ASendFromAContinuationOfTheShutdownIsRefusedAtOnce) {
+    server.SetFile("/held", "late");
+    server.Hold("/held");
+    auto owned = std::make_unique<CurlHttpClient>();
+    CurlHttpClient* client = owned.get();
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.Url("/held");
+    Task<HttpResponse> post = client->SendAsync(request);
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 1; }));
+    std::optional<Task<HttpResponse>> again;
+    Task<void> sendingAgain =
+        post.ContinueWith([&](const Task<HttpResponse>&) { again = client->SendAsync(request); });
+    std::atomic<bool> destroyed{false};
+    std::thread releaser([&] {
+        owned.reset();
+        destroyed = true;
+    });
+    if (!CorvaTest::PumpFramesUntil(GetEngine(), [&] { return destroyed.load(); })) {
+        releaser.detach();  // it waits for itself for good
+        FAIL() << "the destruction never ended";
+    }
+    releaser.join();
+    ASSERT_TRUE(again.has_value());
+    ASSERT_TRUE(again->IsCompleted());
+    EXPECT_EQ(again->GetResult().errorText, "The HTTP client was stopped.");
+    EXPECT_EQ(post.GetResult().errorText, "The HTTP client was stopped.");
+    server.Release("/held");
 }
 
 // A TLS server for a made-up host name, reached through an address override

@@ -183,10 +183,11 @@ TEST_F(OpeningWindow, TheCardIdleRoutineEndsWhenTheWindowIsGone) {
               nullptr);
     Tap();
     ASSERT_TRUE(UntilState("Gacha_CardIdle"));
-    // The duplicate's 0.8 s wait runs on the shared runner; the window goes meanwhile.
+    // The duplicate's 0.8 s wait runs on the shared runner; the window goes
+    // meanwhile, long before the wait is over.
     ASSERT_GT(GetEngine().RunningCoroutineCount(), before) << "the card idle routine is running";
     Platform::Object::Destroy(window->GetGameObject());
-    Frames([] { return false; }, 100);
+    Frames([] { return false; }, 2);
     EXPECT_EQ(GetEngine().RunningCoroutineCount(), before) << "a routine of the window outlived it";
 }
 

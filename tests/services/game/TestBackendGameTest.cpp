@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "BackendOptions.h"
 #include "BackendStore.h"
@@ -610,16 +612,36 @@ TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
 
 // The drop happens once, after the named request was answered: the client
 // has its answer, then sees the close, and the next connection is served.
+// With `closeBeforeAFrame`, the answer still completes its request when the
+// client's read thread has taken the clean close too before the main thread
+// runs the answer's listener: no frame runs until the close has been raised
+// (after the request's own close handler, subscribed at its send). The drop
+// then comes a little after the answer, so that the watch is subscribed
+// before it.
 class DropAfterTest : public TestBackendGameTest {
 protected:
-    void DropAfterTheSecondProfile(const std::vector<std::string_view>& arguments, std::int32_t closeReason) {
+    void DropAfterTheSecondProfile(std::vector<std::string_view> arguments, std::int32_t closeReason,
+                                   bool closeBeforeAFrame = false) {
+        if (closeBeforeAFrame) arguments.insert(arguments.end(), {"--drop-delay-ms", "200"});
         StartWith(arguments);
         ASSERT_TRUE(Connect().first);
         auto profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
         ASSERT_TRUE(profile && profile->has_success());
         Settle();
         EXPECT_TRUE(closings.empty()) << "the first profile request is served as usual";
-        profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
+        const std::shared_ptr<Orvex::Net::IChannel> channel = comm->Channel();
+        auto second = services->GetVorlinkProtocolManager().SendGetUserProfileRequest();
+        std::atomic<bool> closed{false};
+        const Platform::Subscription watch = channel->SubscribeChannelClosed(
+            [&](Orvex::Net::IChannel&, const std::shared_ptr<const Orvex::Net::ChannelCloseReason>&) {
+                closed = true;
+            });
+        if (closeBeforeAFrame && channel->IsOpen()) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!closed.load() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+            ASSERT_TRUE(closed.load()) << "the client never saw the drop";
+        }
+        profile = Await(second);
         ASSERT_TRUE(profile && profile->has_success()) << "the answer comes before the drop";
         EXPECT_EQ(LoggedLines(": vorlink.user_proto.GetUserProfileRequest", 2), 2);
         ASSERT_TRUE(Pump([&] { return !closings.empty(); }));
@@ -637,7 +659,7 @@ protected:
 };
 
 TEST_F(DropAfterTest, ACleanCloseAfterTheNthProfileRequest) {
-    DropAfterTheSecondProfile({"--drop-after", "profile:2"}, user::ConnectionError::INTERNAL_ERROR);
+    DropAfterTheSecondProfile({"--drop-after", "profile:2"}, user::ConnectionError::INTERNAL_ERROR, true);
 }
 
 TEST_F(DropAfterTest, APushedConnectionErrorAfterTheNthProfileRequest) {

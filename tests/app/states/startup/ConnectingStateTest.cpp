@@ -118,6 +118,7 @@ TEST_P(LoginMetricTest, CarriesTheRealmOrGuestAndTheOutcome) {
     const MetricCase& c = GetParam();
     c.store();
     backend->RefuseConnections(c.refusedOpens);
+    Frames(25, 0.06);  // the game clock stands at 1.5 s; the pumps below run zero-length frames
     Start<ConnectingState>();
     if (Orvex::User::UserService::GetUserData() == nullptr) {
         ASSERT_TRUE(Pump([&] { return calls.Contains("windows.HideLoading"); }));
@@ -129,7 +130,7 @@ TEST_P(LoginMetricTest, CarriesTheRealmOrGuestAndTheOutcome) {
     EXPECT_EQ(opens, c.opens) << "no attempt after the metric";
     EXPECT_EQ(metrics.front().Realm, c.realm);
     EXPECT_EQ(metrics.front().Success, c.success);
-    EXPECT_GE(metrics.front().Time, 0.0f);
+    EXPECT_EQ(metrics.front().Time, 0.0f) << "the game time the login took, none here";
     backend->RefuseConnections(0);
 }
 
