@@ -15,6 +15,7 @@
 #include "HeadlessMatch.h"
 #include "HeadlessRoad.h"
 #include "LoginPlayer.h"
+#include "MenuPlayer.h"
 #include "OnExit.h"
 #include "PointerPlayer.h"
 #include "PopupPlayer.h"
@@ -300,6 +301,11 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
     ClientOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
+        // The one option without a value.
+        if (word == "--open-menus") {
+            options.OpenMenus = true;
+            continue;
+        }
         if (i + 1 >= words.size()) {
             error = "missing value for " + std::string(word);
             if (std::find(std::begin(Known), std::end(Known), word) == std::end(Known)) {
@@ -470,6 +476,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     LoginPlayer login;
     AccountDeletionPlayer deletion;
     TutorialPlayer tutorials(out);
+    MenuPlayer menus(out);
 
     engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
     installer.InstallAndBuild();
@@ -728,6 +735,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     }
                     if (backAtMenuSince < 0) backAtMenuSince = elapsedSeconds();
                     if (elapsedSeconds() - backAtMenuSince < MenuPauseSeconds) return;
+                    // The settings popup and the profile window, opened and closed.
+                    if (options.OpenMenus && !menus.Step()) return;
                     step = Step::Settle;
                     return;
                 }
