@@ -771,13 +771,13 @@ def case_first_run_cut_short(args, folder):
 # What a player taps from the main menu to open and close its side windows
 # (--open-menus), in order, and the windows it sees open and close.
 OPEN_MENUS = [
-    "menus tap MainMenu/SettingsButton",
+    "menus tap MainUIManager/Windows/MainMenu/SettingsButton",
     "menus open Settings",
-    "menus tap Settings/ExitButton",
+    "menus tap MainUIManager/Windows/Settings/ExitButton",
     "menus closed Settings",
-    "menus tap MainMenu/ProfileButton",
+    "menus tap MainUIManager/Windows/MainMenu/ProfileButton",
     "menus open Profile",
-    "menus tap Profile/BackButton",
+    "menus tap MainUIManager/Windows/Profile/BackButton",
     "menus closed Profile",
 ]
 

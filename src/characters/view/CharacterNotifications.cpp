@@ -84,7 +84,7 @@ void CharacterInGameNotificationComponent::Refresh() {
     SetActive(upgradesNotificationIcon, upgrades > 0);
 
     bool tierUnlock = false;
-    if (auto* badges = Orvex::UI::InGameNotificationManager::Instance()) {
+    if (auto* badges = Orvex::UI::InGameNotificationManager::Existing()) {
         const Orvex::UI::InGameNotificationInfo* own = badges->GetNotification(notificationType);
         tierUnlock = own != nullptr && own->Notify();
     }
