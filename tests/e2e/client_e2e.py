@@ -11,8 +11,8 @@ output and the backend's request log. Usage:
 Cases: new-user, returning-player, kept-store, card-packs, refused-opens, login-retry,
 limit-extensions, claim-retries,
 reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
-tutorial-sequence, tutorial-reconnect, first-run-cut-short, and soak-seed-N for each
-seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
+tutorial-sequence, tutorial-reconnect, first-run-cut-short, open-menus, and
+soak-seed-N for each seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
 also serve a loopback analytics intake (the backend's --intake-record) that the
 client's analytics and attribution post to.
 Exits 0 when the case holds; otherwise prints what
@@ -1004,6 +1004,38 @@ def case_first_run_cut_short(args, folder):
     check(session_user(second[1]) == session_user(lines), "the second run signed in as another player")
 
 
+# What a player taps from the main menu to open and close its side windows
+# (--open-menus), in order, and the windows it sees open and close.
+OPEN_MENUS = [
+    "menus tap MainUIManager/Windows/MainMenu/SettingsButton",
+    "menus open Settings",
+    "menus tap MainUIManager/Windows/Settings/ExitButton",
+    "menus closed Settings",
+    "menus tap MainUIManager/Windows/MainMenu/ProfileButton",
+    "menus open Profile",
+    "menus tap MainUIManager/Windows/Profile/BackButton",
+    "menus closed Profile",
+]
+
+
+def case_open_menus(args, folder):
+    """A new user's whole road, then back at the main menu the settings
+    popup and the profile window opened and closed by taps; the run still
+    ends "done" with the server's records."""
+    backend = Backend(args.backend, folder, [])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--open-menus"])
+    finally:
+        backend.stop()
+    check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
+    menus = [line for line in lines if line.startswith("menus ")]
+    check(menus == OPEN_MENUS, "the menus were not visited as a player does: %r" % menus)
+    check(lines.index(menus[0]) > next(index for index, line in enumerate(lines)
+                                        if line.startswith("results coins=")),
+          "the menus were visited before the match's results")
+    check_records_match_store(lines, backend)
+
+
 def case_bad_options(args, folder):
     for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"],
                   ["--analytics-endpoint", "http://127.0.0.1:1/"], ["--analytics-endpoint", "https://a@b/"],
@@ -1103,6 +1135,7 @@ CASES = {
     "tutorial-sequence": case_tutorial_sequence,
     "tutorial-reconnect": case_tutorial_reconnect,
     "saved-environment": case_saved_environment,
+    "open-menus": case_open_menus,
 }
 for _seed in SOAK_SEEDS:
     CASES["soak-seed-%d" % _seed] = case_soak_seed(_seed)

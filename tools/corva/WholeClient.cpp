@@ -19,6 +19,7 @@
 #include "HeadlessRoad.h"
 #include "LimitExtensions.h"
 #include "LoginPlayer.h"
+#include "MenuPlayer.h"
 #include "OnExit.h"
 #include "PointerPlayer.h"
 #include "PopupPlayer.h"
@@ -328,6 +329,11 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
     ClientOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
+        // The one option without a value.
+        if (word == "--open-menus") {
+            options.OpenMenus = true;
+            continue;
+        }
         if (i + 1 >= words.size()) {
             error = "missing value for " + std::string(word);
             if (std::find(std::begin(Known), std::end(Known), word) == std::end(Known)) {
@@ -504,6 +510,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     LoginPlayer login;
     AccountDeletionPlayer deletion;
     TutorialPlayer tutorials(out);
+    MenuPlayer menus(out);
 
     engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
     installer.InstallAndBuild();
@@ -763,6 +770,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     }
                     if (backAtMenuSince < 0) backAtMenuSince = elapsedSeconds();
                     if (elapsedSeconds() - backAtMenuSince < MenuPauseSeconds) return;
+                    // The settings popup and the profile window, opened and closed.
+                    if (options.OpenMenus && !menus.Step()) return;
                     step = Step::Settle;
                     return;
                 }

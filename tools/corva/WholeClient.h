@@ -41,6 +41,10 @@ struct ClientOptions {
     bool LimitExtensionsFromStdin = false;
     // The bundled content; empty: the default root.
     std::filesystem::path ContentRoot;
+    // Back at the main menu after the match, the player opens the settings
+    // popup and the profile window and closes them (MenuPlayer) before the
+    // quit.
+    bool OpenMenus = false;
 };
 
 // The environment's backend endpoint when no --endpoint is given: the
@@ -50,7 +54,8 @@ inline constexpr const char* DefaultEndpoint = "tls://127.0.0.1:7443";
 inline constexpr const char* Usage =
     "usage: corva [--endpoint URI] [--data-dir DIR] [--ca-file PATH] [--seed N]\n"
     "             [--time-scale X] [--time-limit SECONDS] [--limit-extensions stdin]\n"
-    "             [--content DIR] [--analytics-endpoint URL] [--attribution-endpoint URL]\n";
+    "             [--content DIR] [--analytics-endpoint URL] [--attribution-endpoint URL]\n"
+    "             [--open-menus]\n";
 
 // The https address `text` names, as the client sends to it: "https://",
 // a host name, an IPv4 address or a bracketed IPv6 address, an optional
@@ -95,6 +100,8 @@ inline constexpr const char* Usage =
 // (the coins before read when the normal match's matchmaking starts),
 // "results coins=<text>" (the results window's coin text as the run leaves
 // the window by its home button),
+// with --open-menus the lines of MenuPlayer ("menus tap <path>", "menus open
+// <entry>", "menus closed <entry>") once back at the main menu,
 // "attribution tutorial_completed sent|unsent" (whether the saved record
 // holds the attribution's tutorial event as sent), "records user=<id>
 // coins=<n> xp=<n> prize-road=<n|-> wallet=<product>:<property>=<n>,..."

@@ -5,6 +5,7 @@
 #include "app/install/GameAds.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameMatchWindows.h"
+#include "app/install/StartupScenes.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/startup/PromoAdsSeams.h"
@@ -111,6 +112,8 @@ HeadlessApplication::~HeadlessApplication() {
 void HeadlessApplication::Start() {
     Match::GameScene::Register();
     Platform::Engine& engine = Platform::Engine::Current();
+    // The blur behind the windows, as the start-up scene gives it.
+    Install::AddBlurCamera(engine);
     engine.LoadScene(Match::GameScene::SceneName, Platform::LoadSceneMode::Additive);
     Match::GameManager* manager = Match::GameManager::Instance();
     if (manager == nullptr) {

@@ -235,6 +235,11 @@ void BindMenuServices(DiContainer& c) {
                                                          d.TryResolve<Orvex::UserPrivacy::AccountDeletion>());
         })
         .AsSingle();
+    c.BindIfNotBound<UI::IDeviceAccountSummary>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<GameDeviceAccountSummary>(d.Resolve<Match::IPlayerProfileManager>());
+        })
+        .AsSingle();
     c.BindIfNotBound<UI::IEnvironmentSelection>()
         .FromMethod([](DiContainer& d) {
             return std::make_shared<GameEnvironmentSelection>(d.Resolve<Orvex::Net::VorlinkComm>());

@@ -6,6 +6,10 @@
 #include "accounts/privacy/GdprManager.h"
 #include "app/content/ZQContentVersionManager.h"
 #include "app/states/menu/MainMenuFlowController.h"
+#include "match/driver/MatchSeams.h"
+#include "services/UserProfileData.h"
+#include "wallet/QbxHelper.h"
+#include "wallet/QbxHolders.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/states/AppStateSeams.h"
 #include "windowscore/GenericPopupUtils.h"
@@ -78,6 +82,22 @@ void GameSettingsPrivacy::ShowAccountDeletionOrCancellationPopup(bool allowDelet
 void GameMainMenuMusic::UpdateAudioEvents() {
     if (auto* flow = States::MainMenuFlowController::Instance()) flow->UpdateAudioEvents();
 }
+
+namespace {
+
+std::uint64_t WalletAmount(const char* product) {
+    if (Orvex::Qbx::Wallet::Implementation() == nullptr ||
+        Orvex::Qbx::QbxDataModelEntityProvider::Implementation() == nullptr)
+        return 0;
+    const std::int64_t amount = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(product);
+    return amount > 0 ? static_cast<std::uint64_t>(amount) : 0;
+}
+
+}  // namespace
+
+std::uint32_t GameDeviceAccountSummary::Level() const { return profiles_.PlayerProfile().Level; }
+std::uint64_t GameDeviceAccountSummary::Coins() const { return WalletAmount("coin"); }
+std::uint64_t GameDeviceAccountSummary::Gems() const { return WalletAmount("gem"); }
 
 std::int32_t GameContentVersion::LatestContentVersion() const { return manager_.LatestContentVersion(); }
 

@@ -13,6 +13,9 @@
 namespace Corvalis::Content {
 class ZQContentVersionManager;
 }
+namespace Corvalis::Match {
+class IPlayerProfileManager;
+}
 namespace Orvex::UserPrivacy {
 class AccountDeletion;
 class GdprManager;
@@ -74,6 +77,22 @@ private:
 class GameMainMenuMusic final : public UI::IMainMenuMusic, public Promo::IMenuAudio {
 public:
     void UpdateAudioEvents() override;
+};
+
+// The account on the device as the account conflict popup shows it: the
+// local profile's level and the wallet's "coin" and "gem" amounts (a
+// negative amount reads as 0; no wallet or catalogue installed: 0), each
+// read when asked.
+class GameDeviceAccountSummary final : public UI::IDeviceAccountSummary {
+public:
+    explicit GameDeviceAccountSummary(Match::IPlayerProfileManager& profiles) noexcept
+        : profiles_(profiles) {}
+    [[nodiscard]] std::uint32_t Level() const override;
+    [[nodiscard]] std::uint64_t Coins() const override;
+    [[nodiscard]] std::uint64_t Gems() const override;
+
+private:
+    Match::IPlayerProfileManager& profiles_;
 };
 
 // The newest content version the content version manager knows.

@@ -9,6 +9,7 @@
 #include "characters/ui/CharactersWindow.h"
 #include "characters/ui/EquipmentStatsPanel.h"
 #include "characters/ui/InfoCards.h"
+#include "characters/view/CharacterNotifications.h"
 #include "characters/view/CharacterView.h"
 #include "platform/animation/AnimationSequence.h"
 #include "platform/animation/Animator.h"
@@ -131,6 +132,40 @@ EquipmentInfoCardController* BuildEquipmentCard(GameObject& root) {
     return card;
 }
 
+// The badge kind of a tab's card.
+Orvex::UI::InGameNotificationType TabBadge(TabID tab) {
+    using Orvex::UI::InGameNotificationType;
+    switch (tab) {
+        case TabID::Jersey:
+            return InGameNotificationType::JerseyTabNotification;
+        case TabID::Wrists:
+            return InGameNotificationType::WristsTabNotification;
+        case TabID::Shoes:
+            return InGameNotificationType::ShoesTabNotification;
+        case TabID::Shorts:
+            return InGameNotificationType::ShortsTabNotification;
+        case TabID::RacketFrame:
+            return InGameNotificationType::RacketFrameTabNotification;
+        case TabID::Characters:
+            break;
+    }
+    return InGameNotificationType::CharactersTabNotification;
+}
+
+// A tab card's badge: the tab's unseen new items, its upgrades to be had and
+// its tier-unlock mark, each on an icon of its own with its count.
+void AddTabBadge(GameObject& card, TabID tab) {
+    auto* badge = card.AddComponent<CharacterInGameNotificationComponent>();
+    badge->notificationType = TabBadge(tab);
+    GameObject* icon = Child(card, Template::TabBadgeName);
+    AddText(*icon, "Count");
+    badge->notificationIcon = icon;
+    GameObject* upgrades = Child(card, Template::UpgradesBadgeName);
+    AddText(*upgrades, "Count");
+    badge->upgradesNotificationIcon = upgrades;
+    badge->tierUnlockNotificationIcon = Child(card, Template::TierUnlockBadgeName);
+}
+
 }  // namespace
 
 void CharactersWindowTemplate::BuildCardButtons(GameObject& card, InfoCardButtons& buttons) {
@@ -149,6 +184,9 @@ void CharactersWindowTemplate::BuildCardButtons(GameObject& card, InfoCardButton
 }
 
 CharacterSlot* CharactersWindowTemplate::BuildSlot(GameObject& root) {
+    // The new-item badge, which the slot finds on its node when it wakes.
+    root.AddComponent<CharacterSlotNotificationController>()->newItemNotificationIcon =
+        Child(root, SlotNewItemBadgeName);
     auto* slot = root.AddComponent<CharacterSlot>();
     slot->background = root.AddComponent<Platform::Image>();
     slot->button = root.AddComponent<Platform::Button>();
@@ -190,7 +228,9 @@ void CharactersWindowTemplate::BuildWindow(GameObject& root, CharactersWindow& w
          {TabID::Characters, TabID::Jersey, TabID::Wrists, TabID::Shoes, TabID::Shorts, TabID::RacketFrame}) {
         Platform::Button* button = AddButton(*panelNode, TabButtonPrefix + ToName(tab));
         panel->tabTransitionInfo.push_back({button, tab});
-        window.avatarSlots.emplace_back(BuildSlot(*Child(root, TabCardPrefix + ToName(tab))));
+        GameObject* card = Child(root, TabCardPrefix + ToName(tab));
+        window.avatarSlots.emplace_back(BuildSlot(*card));
+        AddTabBadge(*card, tab);
     }
     GameObject* gridNode = Child(*panelNode, GridName);
     gridNode->AddComponent<Platform::RectTransform>()->sizeDelta = {400, 800};

@@ -24,7 +24,10 @@ struct InfoCardButtons;
 //   BackButton, Avatar (the window's provider, its view and ModelParent),
 //   ItemInfo, AbilityInfo, InputBlocker, SelectionPanelGroup,
 //   CharacterCard, EquipmentCard, TabPanel (Tab<TabName> buttons and Grid),
-//   TabCard<TabName> (one slot per tab).
+//   TabCard<TabName> (one slot per tab, with the tab's badge: TabBadge
+//   (unseen new items, its Count), UpgradesBadge (its Count) and
+//   TierUnlockBadge).
+// Each slot (the tab cards and the grid's): NewItemBadge, its new-item badge.
 // Each info card:
 //   Select/SelectButton, Selected/SelectedButton, GetMore/GetMoreButton,
 //   GetMoreLarge/GetMoreLargeButton, Upgrade/UpgradeButton,
@@ -58,6 +61,11 @@ public:
     static constexpr const char* SlotOverlayName = "Overlay";
     static constexpr const char* SlotUnlockName = "Unlock";
     static constexpr const char* SlotTierPadlockName = "TierPadlock";
+    static constexpr const char* SlotNewItemBadgeName = "NewItemBadge";
+    // A tab card's badge icons.
+    static constexpr const char* TabBadgeName = "TabBadge";
+    static constexpr const char* UpgradesBadgeName = "UpgradesBadge";
+    static constexpr const char* TierUnlockBadgeName = "TierUnlockBadge";
 
     // The info panels' components, built on the node given (ItemInfo,
     // AbilityInfo, and the character card's CharacterCard/Info).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/CharacterServices.h"
 #include "characters/UpgradeManager.h"
 #include "platform/text/TextComponents.h"
 
@@ -74,12 +75,16 @@ void CharacterInGameNotificationComponent::Refresh() {
     SetActive(notificationIcon, newItems > 0);
     SetText(newItemsText, newItems);
 
-    const std::int32_t upgrades = UpgradeManager::Instance().GetTotalAvailableUpgradesForTab(tab);
+    // Without the collection's wallet (a screen shown before the game is
+    // set up) nothing can be counted as upgradable.
+    const std::int32_t upgrades = CharacterServices::Current().Wallet != nullptr
+                                      ? UpgradeManager::Instance().GetTotalAvailableUpgradesForTab(tab)
+                                      : 0;
     SetText(upgradesAvailableText, upgrades);
     SetActive(upgradesNotificationIcon, upgrades > 0);
 
     bool tierUnlock = false;
-    if (auto* badges = Orvex::UI::InGameNotificationManager::Instance()) {
+    if (auto* badges = Orvex::UI::InGameNotificationManager::Existing()) {
         const Orvex::UI::InGameNotificationInfo* own = badges->GetNotification(notificationType);
         tierUnlock = own != nullptr && own->Notify();
     }

@@ -56,7 +56,8 @@ public:
 
 // The badge of a collection tab or button: the count of unseen new items of
 // its tab, the count of its items that can be upgraded, and the tier-unlock
-// mark (its own badge record). Refreshes while enabled, as its base does.
+// mark (its own badge record). Refreshes while enabled, as its base does;
+// without the collection's wallet service it counts no upgrades.
 class CharacterInGameNotificationComponent : public Orvex::UI::InGameNotificationComponent {
 public:
     // Set in the object template.

@@ -44,11 +44,19 @@ void PurchaseCompleteListView::LoadLayouts(const std::string& transactionId,
         data_.emplace_back(*chosen, transactionId, productId);
     }
 
-    float widest = 0.0f;
-    for (int index = 0; index < static_cast<int>(data_.size()); ++index)
-        widest = std::max(widest, ItemSize(index));
-    if (widest > 0.0f) parameters.defaultItemSize = widest;
-    ResetItems(static_cast<int>(data_.size()));
+    // The cards come in as inserted items, so each takes its own size.
+    ResetItems(0);
+    if (!data_.empty()) InsertItems(0, static_cast<int>(data_.size()));
+}
+
+void PurchaseCompleteListView::CollectItemsSizes(Platform::ItemCountChangeMode changeMode, int count,
+                                                 int indexIfInsertingOrRemoving,
+                                                 Platform::ItemsSizes& itemsSizes) {
+    if (indexIfInsertingOrRemoving == -1) return;
+    ScrollViewAdapter::CollectItemsSizes(changeMode, count, indexIfInsertingOrRemoving, itemsSizes);
+    if (changeMode != Platform::ItemCountChangeMode::Insert) return;
+    for (int index = indexIfInsertingOrRemoving; index < indexIfInsertingOrRemoving + count; ++index)
+        itemsSizes.Set(index, ItemSize(index));
 }
 
 bool PurchaseCompleteListView::IsRecyclable(PurchaseCompleteViewsHolder& potentiallyRecyclable,

@@ -23,9 +23,8 @@ namespace Orvex::PurchaseComplete {
 // only for a model of the same layout template.
 //
 // Item sizes: every card is as wide as its layout template's rectangle
-// (ItemSize). The scroll view lays items out at one common size, so the
-// list gives it the widest card's width; cards of narrower templates keep
-// their own rectangles within that slot.
+// (ItemSize): the cards enter the scroll view as inserted items, whose sizes
+// the list gives (CollectItemsSizes).
 //
 // Main thread only. The list's node must be active while it is filled (the
 // fade-in runs as its routine).
@@ -73,6 +72,10 @@ protected:
     // A card for the model at `itemIndex`: a new active copy of the model's
     // layout template under the list's content, its views collected.
     [[nodiscard]] std::unique_ptr<PurchaseCompleteViewsHolder> CreateViewsHolder(int itemIndex) override;
+    // Each inserted card's size: its layout template's width (nothing for
+    // index -1).
+    void CollectItemsSizes(Platform::ItemCountChangeMode changeMode, int count,
+                           int indexIfInsertingOrRemoving, Platform::ItemsSizes& itemsSizes) override;
     // Binds the card to the model at its index and fills it; a card of
     // another layout template is made again from the model's template first.
     void UpdateViewsHolder(PurchaseCompleteViewsHolder& holder) override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/runtime/SingletonEngineObjectHelper.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "ui/EnumTraits.h"
@@ -59,6 +60,13 @@ InGameNotificationManager* InGameNotificationManager::Instance() {
     // Found among the loaded objects only: there is no supplier that could
     // create the abstract class.
     return Core::SingletonEngineObjectHelper<InGameNotificationManager>::Instance();
+}
+
+InGameNotificationManager* InGameNotificationManager::Existing() {
+    using Helper = Core::SingletonEngineObjectHelper<InGameNotificationManager>;
+    if (InGameNotificationManager* registered = Helper::Current()) return registered;
+    const Platform::Engine* engine = Platform::Engine::TryCurrent();
+    return engine != nullptr ? engine->FindObjectOfType<InGameNotificationManager>() : nullptr;
 }
 
 InGameNotificationInfo* InGameNotificationManager::GetNotification(InGameNotificationType type) {
@@ -117,7 +125,7 @@ void InGameNotificationComponent::OnDisable() { refreshed_.Reset(); }
 void InGameNotificationComponent::Refresh() {
     Platform::GameObject* icon = notificationIcon.Get();
     if (icon == nullptr) return;
-    const InGameNotificationManager* manager = InGameNotificationManager::Instance();
+    const InGameNotificationManager* manager = InGameNotificationManager::Existing();
     const InGameNotificationInfo* node =
         manager != nullptr ? manager->GetNotification(notificationType) : nullptr;
     icon->SetActive(node != nullptr && node->Notify());

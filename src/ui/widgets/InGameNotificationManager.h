@@ -76,6 +76,9 @@ public:
     // null (with an error logged) when the scene holds none.
     [[nodiscard]] static InGameNotificationManager* Instance();
     [[nodiscard]] static InGameNotificationManager* GetInstance() { return Instance(); }
+    // The registered manager or one among the loaded objects; null, quietly,
+    // when there is none (a screen of a program without badges).
+    [[nodiscard]] static InGameNotificationManager* Existing();
 
     // The first node of that type, or null.
     [[nodiscard]] InGameNotificationInfo* GetNotification(InGameNotificationType type);

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
+#include "ui/widgets/BindActionToButton.h"
 #include "ui/widgets/CurrencyUpdater.h"
 
 namespace Corvalis::UI {
@@ -53,6 +55,17 @@ protected:
     void OnDisable() override;
     void OnCurrencyUpdateStarted(bool isIncreasing) override;
     void OnCurrencyUpdateEnded() override;
+};
+
+// A counter's button (the counter itself or its plus button): a tap passes
+// to the counter's OnClick. The counter is held weakly (the template's).
+class CurrencyCounterButton final : public Orvex::UI::OnClickButton {
+public:
+    Platform::Handle<CorvaCurrencyUpdater> counter;
+
+    void OnClick() override {
+        if (CorvaCurrencyUpdater* target = counter.Get()) target->OnClick();
+    }
 };
 
 }  // namespace Corvalis::UI

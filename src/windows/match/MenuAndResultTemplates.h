@@ -12,16 +12,23 @@ namespace Corvalis::UI {
 //   over the local player's avatar), the promotion area, the play button (a
 //   shiny button that moves the application to the tier-selector state), the
 //   characters button (to the characters window, after the unlocks from
-//   level 0), the card-pack slot row and, last, the part the layers above
-//   add (the prize-road widget, the free-coins button and the progressive-ads
-//   reminder).
+//   level 0, with the characters' badge: unseen new characters, upgrades to
+//   be had, the tier-unlock mark), the settings button (to the settings
+//   popup), the profile button (to the profile window, showing the small
+//   profile with its XP bar), the shop button, the coin and gem counters
+//   (each opens the shop at its section), the card-pack slot row and, last,
+//   the part the layers above add (the prize-road widget, the free-coins
+//   button and the progressive-ads reminder). Its canvas follows the blur.
 // - Match result: both avatars (a character view named "Avatar" over the
 //   local player's or the match's bot avatar, header, header root, profile
 //   display, win particles), the score, experience, tier, prize-road and
 //   coin texts, the prize-road panel, both confettis, the rematch button,
 //   the home button (back to the main menu through the match flow), the
-//   coin and gem buttons, the card-pack panel and the rematch-declined
-//   bubble.
+//   coin and gem counters (counting up from the last match's change; each
+//   opens the shop at its section), the card-pack panel, the
+//   rematch-declined bubble and the results HUD (the coin and experience
+//   flights, the small profile, the counters' plus buttons and the panel's
+//   entry animation whose events drive them). Its canvas follows the blur.
 // Registration is process-wide and makes the window classes known to the
 // registry's entries; main thread.
 class MenuAndResultTemplates {
@@ -36,6 +43,18 @@ public:
     static constexpr const char* CharactersButtonTag = "CharactersButton";
     static constexpr const char* ResultPackPanelTag = "ResultPackPanel";
     static constexpr const char* ResultHomeButtonTag = "ResultHomeButton";
+    // The main menu's buttons and counters, and the characters badge's icons.
+    static constexpr const char* SettingsButtonName = "SettingsButton";
+    static constexpr const char* ProfileButtonName = "ProfileButton";
+    static constexpr const char* ShopButtonName = "ShopButton";
+    static constexpr const char* CoinsCounterName = "CoinsCounter";
+    static constexpr const char* GemsCounterName = "GemsCounter";
+    static constexpr const char* BadgeName = "Badge";
+    static constexpr const char* UpgradesBadgeName = "UpgradesBadge";
+    static constexpr const char* TierUnlockBadgeName = "TierUnlockBadge";
+    // The results HUD's node and its panel's entry state.
+    static constexpr const char* ResultsHudName = "ResultsHud";
+    static constexpr const char* ResultsPanelEnterState = "ResultsPanel_Enter";
 
     // A part built last on the main menu's root by the layers above the
     // windows; null: none.

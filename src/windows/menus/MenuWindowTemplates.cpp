@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Toggle.h"
+#include "services/ClearDataOnClick.h"
 #include "ui/UIType.h"
 #include "windows/menus/CorvaSplashArtWindow.h"
 #include "windows/menus/CreditsView.h"
@@ -135,6 +136,10 @@ void BuildSettingsPopup(GameObject& root) {
     popup->termsAndConditionsButton = AddButton(*view, "TermsAndConditionsButton");
     popup->probabilityButton = AddButton(*view, "ProbabilityButton");
     popup->creditsButton = AddButton(*view, "CreditsButton");
+    // Erases every local record and quits.
+    GameObject* clearData = Prefab::CreateChild(*view, MenuWindowTemplates::ClearDataButtonName);
+    clearData->AddComponent<Platform::Image>();
+    clearData->AddComponent<Services::ClearDataOnClick>();
     popup->userId = AddText(*view, "UserId");
     popup->gameVersion = AddText(*view, "GameVersion");
 

@@ -17,8 +17,9 @@ namespace Corvalis::UI {
 // - "Windows/Settings": SettingsPopup with its title and exit button, the
 //   settings view (the sound, music and consent switches, the language
 //   row that opens the language popup, the account, support, privacy,
-//   terms, probability and credits buttons, the user id and version
-//   texts) and the inactive credits view with its two texts.
+//   terms, probability and credits buttons, the clear-data button (erases
+//   every local record and quits), the user id and version texts) and the
+//   inactive credits view with its two texts.
 class MenuWindowTemplates {
 public:
     static constexpr const char* SplashId = "Windows/CorvaSplashWindow";
@@ -26,6 +27,7 @@ public:
     static constexpr const char* LanguagePopupId = "Windows/LanguagePopup";
     static constexpr const char* LanguageRowKey = "Windows/LanguagePopup/Row";
     static constexpr const char* SettingsId = "Windows/Settings";
+    static constexpr const char* ClearDataButtonName = "ClearDataButton";
     static constexpr float SplashMinimumSeconds = 1.5f;
 
     MenuWindowTemplates() = delete;

@@ -16,6 +16,8 @@
 #include "windows/profile/ProfileWindow.h"
 #include "windows/profile/XPBar.h"
 #include "windowscore/GameWindowTemplates.h"
+#include "windowscore/OpenWindowOnClick.h"
+#include "windowscore/Window.h"
 #include "windowscore/WindowTemplateParts.h"
 
 namespace Corvalis::UI {
@@ -106,6 +108,10 @@ void BuildLevelUpWindow(GameObject& root) {
 
 void BuildProfileWindow(GameObject& root) {
     auto* window = AddWindow<ProfileWindow>(root);
+    // Back to the main menu, which keeps its instance.
+    GameObject* back = Child(root, Templates::BackButtonName);
+    back->AddComponent<Platform::Image>();
+    back->AddComponent<OpenWindowOnClick>()->window = Window::MainMenu();
     GameObject* avatarNode = Child(root, "Avatar");
     auto* avatar = avatarNode->AddComponent<PlayerProfileAvatarPanel>();
     avatar->usernameText = AddText(*avatarNode, "Username");

@@ -13,12 +13,14 @@ namespace Corvalis::UI {
 //   container and the hidden collect button; the inactive card template
 //   (a LevelUpRewardDisplay whose card animator enters "Play" on its trigger)
 //   sits outside the container.
-// - "Windows/Profile": ProfileWindow with its avatar, stats and level
-//   panels (an XP bar and RewardDisplayCount reward displays in a row).
+// - "Windows/Profile": ProfileWindow with its back button (to the main
+//   menu), its avatar, stats and level panels (an XP bar and
+//   RewardDisplayCount reward displays in a row).
 class ProfileWindowTemplates {
 public:
     static constexpr const char* LevelUpId = "Windows/LevelUp";
     static constexpr const char* ProfileId = "Windows/Profile";
+    static constexpr const char* BackButtonName = "BackButton";
     static constexpr const char* CardTemplateKey = "Windows/LevelUp/RewardCard";
     static constexpr float ExitSeconds = 0.5f;
     static constexpr int RewardDisplayCount = 3;

@@ -3,10 +3,15 @@
 #include "app/content/DatadogManager.h"
 #include "app/install/BootstrapSceneLoader.h"
 #include "app/install/StartupScenes.h"
+#include "core/audio/AudioManager.h"
+#include "match/view/AudioEvents.h"
+#include "match/view/BlurController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/Screen.h"
 #include "services/CacheCleanerManager.h"
 #include "services/CorvaLocalization.h"
+#include "services/SaveData.h"
 #include "services/WinStreakUpdater.h"
 #include "services/game/RewardTokenClaimManager.h"
 #include "support/CoreFixture.h"
@@ -16,7 +21,17 @@ using namespace Corvalis::Install;
 
 namespace {
 
-class StartupScenes : public CorvaTest::CoreTest {};
+class StartupScenes : public CorvaTest::CoreTest {
+protected:
+    // The scenes with a metrics manager that reports nowhere.
+    void Register() {
+        StartupScenesSettings settings;
+        settings.metricsReporterFactory = CorvaTest::FakeMetricsReporter::Factory(record);
+        RegisterStartupScenes(settings);
+    }
+    std::shared_ptr<CorvaTest::FakeMetricsReporter::Record> record =
+        std::make_shared<CorvaTest::FakeMetricsReporter::Record>();
+};
 
 TEST_F(StartupScenes, TheFirstSceneLoadsTheStartUpSceneWithItsPersistentComponents) {
     auto record = std::make_shared<CorvaTest::FakeMetricsReporter::Record>();
@@ -40,6 +55,56 @@ TEST_F(StartupScenes, TheFirstSceneLoadsTheStartUpSceneWithItsPersistentComponen
     EXPECT_NE(GetEngine().FindObjectOfType<Corvalis::Services::WinStreakUpdater>(), nullptr);
     EXPECT_NE(GetEngine().FindObjectOfType<Corvalis::Services::CacheCleanerManager>(), nullptr);
     EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
+}
+
+// The start-up scene makes the sound-event player over the bundled sample
+// list before anything asks for one: the catalogue's events resolve, and the
+// saved record's sound switches act on that player, the only one.
+TEST_F(StartupScenes, TheStartUpSceneMakesTheSoundEventPlayerTheSavedSwitchesActOn) {
+    Platform::Resources::AddDataFolder(std::string(CORVA_CONTENT_DIR) + "/Resources");
+    Register();
+    GetEngine().LoadScene(FirstSceneName, Platform::LoadSceneMode::Single);
+    Frames(1);
+    ASSERT_NE(GetEngine().GetSceneByName(StartupSceneName), nullptr);
+    const auto players = GetEngine().FindObjectsOfType<Orvex::Audio::AudioManager>();
+    ASSERT_EQ(players.size(), 1u);
+    Orvex::Audio::AudioManager* player = players.front();
+    ASSERT_NE(player->SampleDictionary(), nullptr);
+    EXPECT_EQ(player->SampleDictionary()->Entries().size(),
+              static_cast<std::size_t>(Corvalis::Match::AudioEvents::SoundCount));
+    Orvex::Audio::AudioEvent* popUp = Corvalis::Match::AudioEvents::PopUpEvent();
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_NE(popUp->Trigger(), nullptr) << "a sound effect plays on a voice of its own";
+
+    Corvalis::Services::SaveData::AudioSettingsData().SetEffectsEnabled(false);
+    EXPECT_EQ(Orvex::Audio::AudioManager::Instance(), player);
+    EXPECT_EQ(Corvalis::Match::AudioEvents::ButtonInEvent()->Trigger(), nullptr) << "effects are off";
+    Corvalis::Services::SaveData::AudioSettingsData().SetEffectsEnabled(true);
+    EXPECT_NE(Corvalis::Match::AudioEvents::ButtonInEvent()->Trigger(), nullptr);
+    EXPECT_EQ(GetEngine().FindObjectsOfType<Orvex::Audio::AudioManager>().size(), 1u);
+}
+
+// The blur behind the windows is there from the start-up scene on, off
+// until a window asks for it: the first request switches it on and keeps
+// the exclusion camera sharp when asked, the last one's fade switches it off.
+TEST_F(StartupScenes, TheStartUpSceneHoldsTheBlurWhichFollowsTheWindowsRequests) {
+    Register();
+    GetEngine().LoadScene(FirstSceneName, Platform::LoadSceneMode::Single);
+    Frames(1);
+    Corvalis::Match::BlurController* blur = Corvalis::Match::BlurController::Existing();
+    ASSERT_NE(blur, nullptr);
+    EXPECT_FALSE(blur->IsActive());
+    ASSERT_NE(blur->ExclusionCamera(), nullptr);
+    blur->Activate(false);
+    EXPECT_TRUE(blur->IsActive());
+    EXPECT_FALSE(blur->ShouldBlurEverything());
+    EXPECT_NE(blur->BlurCommandBuffer(), nullptr);
+    Frames(10);
+    EXPECT_EQ(blur->Intensity(), 1.0f);
+    blur->Deactivate();
+    Frames(10);
+    EXPECT_FALSE(blur->IsEnabled());
+    EXPECT_EQ(blur->BlurCommandBuffer(), nullptr);
 }
 
 }  // namespace

@@ -284,10 +284,14 @@ TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptS
     ASSERT_EQ(ads.size(), 2u);
     EXPECT_NE(ads[0], ads[1]);
     states.RemoveEnterEventListener(&entered);
-    // The tier selector's window reads the tier table, which this content
-    // does not have (when its entry has run by now); nothing else may fail.
-    for (const std::string& failure : log.Texts(Platform::LogLevel::Exception))
-        EXPECT_NE(failure.find("\"TierInfo\" failed to load"), std::string::npos) << failure;
+    // The tier selector's window reads the tier table, and the main menu's
+    // coin and gem counters the wallet's products, which this content does
+    // not have (when their entries have run by now); nothing else may fail.
+    for (const std::string& failure : log.Texts(Platform::LogLevel::Exception)) {
+        EXPECT_TRUE(failure.find("\"TierInfo\" failed to load") != std::string::npos ||
+                    failure.find("qbx.products cannot be read now") != std::string::npos)
+            << failure;
+    }
     ExpectLoggedExceptions();
     // The managers go before the engine, with the window requests they hold.
     Platform::Object::Destroy(container.Resolve<Corvalis::UI::GameUIManager>().GetGameObject());
@@ -698,6 +702,34 @@ TEST_F(GameInstallerTest, TheMainMenusTemplateHoldsTheFreeCoinsButtonAndTheProgr
     ASSERT_NE(reminder->UnavailableButton.Get(), nullptr);
     EXPECT_NE(reminder->UnavailableButton->timerText.Get(), nullptr);
     Platform::Object::Destroy(root);
+}
+
+// The account conflict popup the game's login popups open shows the
+// device's account from the installer's summary: the local profile's level
+// (no wallet installed here: no coins or gems) beside the cloud account.
+TEST_F(GameInstallerTest, TheConflictPopupsDeviceSideIsTheLocalProfileAndTheWallet) {
+    using namespace Corvalis;
+    Install();
+    Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
+    container.Resolve<Match::IPlayerProfileManager>().PlayerProfile().Level = 12;
+    auto& summary = container.Resolve<UI::IDeviceAccountSummary>();
+    EXPECT_NE(dynamic_cast<Install::GameDeviceAccountSummary*>(&summary), nullptr);
+    EXPECT_EQ(summary.Level(), 12u);
+    EXPECT_EQ(summary.Coins(), 0u);
+    EXPECT_EQ(summary.Gems(), 0u);
+
+    auto opening =
+        container.Resolve<Services::ILoginPopups>().ReplaceWithLoginConflictPopupAsync({30, 500, 7});
+    auto& manager = container.Resolve<UI::GameUIManager>();
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return manager.GetInstanceFromType<UI::LoginConflictPopup>() != nullptr; }, 60));
+    auto* popup = manager.GetInstanceFromType<UI::LoginConflictPopup>();
+    const auto shown = [](const Platform::Handle<UI::ConflictUserDataPanel>& panel) {
+        return std::vector<std::string>{panel->LevelText()->GetText(), panel->CoinsText()->GetText(),
+                                        panel->GemsText()->GetText()};
+    };
+    EXPECT_EQ(shown(popup->deviceDataPanel), (std::vector<std::string>{"12", "0", "0"}));
+    EXPECT_EQ(shown(popup->cloudDataPanel), (std::vector<std::string>{"30", "500", "7"}));
 }
 
 TEST_F(GameInstallerTest, TheMainMenusTemplateHoldsThePrizeRoadWidgetWithItsNodes) {

@@ -181,6 +181,28 @@ TEST_F(PurchaseCompleteTest, OneCardPerProductInOrderFirstFittingKeyElseDefault)
     EXPECT_EQ(raised, 1);
 }
 
+// Each card takes its own layout's width in the list, not the widest one's.
+TEST_F(PurchaseCompleteTest, EachCardIsAsWideAsItsOwnLayoutTemplate) {
+    Settings().paramsConfiguration.Add("gold", Layout(wide));
+    Settings().defaultConfigurationData = Layout(plain);
+    products->transactions["t-1"] = {"avatar_7", "gold_1", "avatar_8"};
+
+    manager->InitializePurchaseComplete("t-1");
+
+    const Platform::VirtualizedScrollView& view = *list;
+    ASSERT_EQ(view.ItemsCount(), 3);
+    EXPECT_EQ(view.ItemSize(0), 200);
+    EXPECT_EQ(view.ItemSize(1), 300);
+    EXPECT_EQ(view.ItemSize(2), 200);
+    EXPECT_EQ(Cards(), (std::vector<std::pair<std::string, std::string>>{
+                           {"Plain", "-"}, {"Wide", "gold_1"}, {"Plain", "-"}}));
+    // A new transaction's cards take their own widths again.
+    products->transactions["t-2"] = {"gold_2"};
+    manager->InitializePurchaseComplete("t-2");
+    ASSERT_EQ(view.ItemsCount(), 1);
+    EXPECT_EQ(view.ItemSize(0), 300);
+}
+
 TEST_F(PurchaseCompleteTest, BaseEvaluationIsAnOrdinalSubstringTest) {
     struct Case {
         const char* key;

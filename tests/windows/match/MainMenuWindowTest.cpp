@@ -10,6 +10,7 @@
 #include "characters/CharacterServices.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/view/CharacterView.h"
+#include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"
@@ -17,6 +18,7 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/util/Exceptions.h"
+#include "services/UserProfileData.h"
 #include "support/CoreFixture.h"
 #include "support/FakeAppStateSeams.h"
 #include "support/FakeCharacterModels.h"
@@ -24,8 +26,17 @@
 #include "support/FakeMatchResultSeams.h"
 #include "support/FakeStartupSeams.h"
 #include "support/GameWindowHarness.h"
+#include "tables/GameContent.h"
+#include "ui/widgets/InGameNotificationManager.h"
+#include "windows/match/CorvaCurrencyUpdater.h"
 #include "windows/match/MainMenuWindow.h"
 #include "windows/match/MenuAndResultTemplates.h"
+#include "windows/menus/MenuWindowTemplates.h"
+#include "windows/menus/SettingsPopup.h"
+#include "windows/menus/ShopSeams.h"
+#include "windows/profile/CharacterProfileButton.h"
+#include "windows/profile/ProfileWindow.h"
+#include "windows/profile/ProfileWindowTemplates.h"
 #include "windowscore/BackButtonHandler.h"
 #include "windowscore/GenericPopup.h"
 #include "windowscore/ShinyButton.h"
@@ -68,19 +79,49 @@ private:
     std::vector<std::unique_ptr<ZQState>> made;
 };
 
+// The local profile the menu's profile button shows.
+class LocalProfile final : public Corvalis::Match::IPlayerProfileManager {
+public:
+    LocalProfile() {
+        profile.Level = 3;
+        profile.SetFullUsername("Me#1234");
+    }
+    ~LocalProfile() override { Corvalis::UI::CharacterProfileButton::ForgetManager(this); }
+    Corvalis::Services::LocalPlayerProfileData& PlayerProfile() override { return profile; }
+    Corvalis::Services::LocalPlayerProfileData profile;
+};
+
+// The shop as the menu's shop button and its counters enter it.
+class Shop final : public Corvalis::UI::IShopEntry, public Corvalis::UI::ICurrencyShopEntry {
+public:
+    Platform::Task<void> EnterShopAsync() override {
+        entered.push_back(-1);
+        return Platform::Task<void>::CompletedTask();
+    }
+    Platform::Task<void> EnterShopAsync(std::int32_t displayTypeId, std::int32_t segment) override {
+        entered.push_back(displayTypeId * 10 + segment);
+        return Platform::Task<void>::CompletedTask();
+    }
+    std::vector<std::int32_t> entered;
+};
+
 class MainMenuWindowTest : public CorvaTest::CoreTest {
 protected:
     MainMenuWindowTest()
         : states(*Platform::GameObject::Create("ZQStatesManager")->AddComponent<ZQStatesManager>()),
           instantiator(states, gameWindows) {
         ui.Container().Bind<ZQStatesManager>().FromInstance(&states).AsSingle();
+        ui.Container().Bind<Corvalis::UI::IShopEntry>().FromInstance(&shop).AsSingle();
+        Corvalis::UI::ICurrencyShopEntry::Install(&shop);
         Corvalis::UI::MenuAndResultTemplates::Register();
+        Corvalis::UI::MenuWindowTemplates::Register();
+        Corvalis::UI::ProfileWindowTemplates::Register();
         ui.RegisterEntries();
         ui.Initialize();
         Platform::GameObject::Create("BackButtonHandler")
             ->AddComponent<Corvalis::UI::BackButtonHandler>()
             ->Construct(nullptr);
-        Platform::GameObject::Create("Badges")->AddComponent<CorvaTest::FakeNotificationManager>();
+        badges = Platform::GameObject::Create("Badges")->AddComponent<CorvaTest::FakeNotificationManager>();
         setup.RegisterState<HubState>(true);
         setup.RegisterState<Corvalis::States::TierSelectorState>();
         setup.RegisterState<Corvalis::States::MatchState>();
@@ -95,6 +136,7 @@ protected:
     }
     ~MainMenuWindowTest() override {
         Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<WindowEntered>(this);
+        Corvalis::UI::ICurrencyShopEntry::Install(nullptr);
     }
 
     MainMenuWindow* Open() {
@@ -108,8 +150,10 @@ protected:
 
     CorvaTest::FakeLocalization localization{
         {{"exit", "Exit"}, {"exit_confirmation", "Leave the match?"}, {"yes", "Yes"}, {"no", "No"}}};
+    Shop shop;
     CorvaTest::FakeMainMenuSeams seams;
     CorvaTest::FakeGameWindows gameWindows;
+    CorvaTest::FakeNotificationManager* badges = nullptr;
     ZQStatesManager& states;
     States instantiator;
     Orvex::StatesManager::ZQStatesManagerSetup setup;
@@ -221,6 +265,84 @@ TEST_F(MainMenuWindowTest, StateNameOutsideTheRegisteredStatesFailsAndChangesNot
             }
         },
         Platform::InvalidOperationException);
+}
+
+// The menu's side buttons as a player taps them: settings opens the
+// settings popup over the menu and its exit closes it; the profile button
+// shows the local player's short name and level and opens the profile
+// window, whose back button brings the same menu back; the shop button and the two
+// counters enter the shop (the counters at their own sections).
+TEST_F(MainMenuWindowTest, SideButtonsOpenAndCloseSettingsAndProfileAndEnterTheShop) {
+    // The bundled tables (the XP bars' levels, the settings' languages) and the local profile.
+    (void)Corvalis::Configuration::GameContent::InstallConfiguration(CORVA_CONTENT_DIR);
+    struct Uninstall {
+        ~Uninstall() { Orvex::Configuration::ConfigurationService::Setup(nullptr); }
+    } uninstall;
+    LocalProfile profiles;
+    ui.Container().Bind<Corvalis::Match::IPlayerProfileManager>().FromInstance(&profiles).AsSingle();
+    MainMenuWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    using Templates = Corvalis::UI::MenuAndResultTemplates;
+    const auto button = [&](const char* name) {
+        Platform::GameObject* node = window->GetGameObject()->FindChild(name);
+        return node != nullptr ? node->GetComponent<Platform::Button>() : nullptr;
+    };
+    Platform::GameObject* profileButton = window->GetGameObject()->FindChild(Templates::ProfileButtonName);
+    ASSERT_NE(profileButton, nullptr);
+    EXPECT_EQ(profileButton->FindChild("Username")->GetComponent<Platform::TextComponentBase>()->GetText(),
+              "Me");
+    EXPECT_EQ(profileButton->FindChild("XPBar")
+                  ->FindChild("CurrentLevel")
+                  ->GetComponent<Platform::TextComponentBase>()
+                  ->GetText(),
+              "3");
+
+    ASSERT_TRUE(ui.Click(button(Templates::SettingsButtonName)));
+    EXPECT_TRUE(Window::Settings()->IsOpen());
+    EXPECT_TRUE(Window::MainMenu()->IsOpen());
+    auto* settings = ui.Manager().GetInstanceFromType<Corvalis::UI::SettingsPopup>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(ui.Click(settings->exitButton.Get()));
+    EXPECT_FALSE(Window::Settings()->IsOpen());
+
+    ASSERT_TRUE(ui.Click(button(Templates::ProfileButtonName)));
+    EXPECT_TRUE(Window::Profile()->IsOpen());
+    EXPECT_FALSE(Window::MainMenu()->IsOpen());
+    auto* profile = ui.Manager().GetInstanceFromType<Corvalis::UI::ProfileWindow>();
+    ASSERT_NE(profile, nullptr);
+    Platform::GameObject* back =
+        profile->GetGameObject()->FindChild(Corvalis::UI::ProfileWindowTemplates::BackButtonName);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(ui.Click(back->GetComponent<Platform::Button>()));
+    EXPECT_FALSE(Window::Profile()->IsOpen());
+    EXPECT_TRUE(Window::MainMenu()->IsOpen());
+    EXPECT_EQ(ui.Manager().GetInstanceFromType<MainMenuWindow>(), window);
+
+    ASSERT_TRUE(ui.Click(button(Templates::ShopButtonName)));
+    ASSERT_TRUE(ui.Click(button(Templates::CoinsCounterName)));
+    ASSERT_TRUE(ui.Click(button(Templates::GemsCounterName)));
+    EXPECT_EQ(shop.entered, (std::vector<std::int32_t>{-1, 700, 800}));
+}
+
+// The characters button carries the characters' badge: its tier-unlock mark
+// follows the badge manager's characters node at each recomputation.
+TEST_F(MainMenuWindowTest, TheCharactersButtonCarriesTheCharactersBadge) {
+    using Orvex::UI::InGameNotificationType;
+    Orvex::UI::InGameNotificationInfo characters;
+    characters.Type = InGameNotificationType::CharactersNotification;
+    badges->inGameNotifications = {characters};
+    MainMenuWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    Platform::GameObject* button =
+        window->GetGameObject()->FindChild(Corvalis::UI::MenuAndResultTemplates::CharactersButtonTag);
+    ASSERT_NE(button, nullptr);
+    Platform::GameObject* mark = button->FindChild(Corvalis::UI::MenuAndResultTemplates::TierUnlockBadgeName);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->ActiveSelf());
+    badges->SetNotify(InGameNotificationType::CharactersNotification, true);
+    EXPECT_TRUE(mark->ActiveSelf());
+    badges->SetNotify(InGameNotificationType::CharactersNotification, false);
+    EXPECT_FALSE(mark->ActiveSelf());
 }
 
 TEST_F(MainMenuWindowTest, BackOpensTheApplicationExitPopupAndKeepsTheMenu) {

@@ -22,14 +22,19 @@
 #include "services/UserProfileData.h"
 #include "services/WalletHistoryManager.h"
 #include "simulation/state/GameSettings.h"
+#include "simulation/state/IMatchConstantsSource.h"
 #include "simulation/tuning/ParameterSets.h"
+#include "simulation/tuning/TuningMatchConstantsSource.h"
 #include "support/FakeCharacterModels.h"
 #include "support/FakeHudServices.h"
 #include "support/FakeMatchResultSeams.h"
 #include "support/GameWindowHarness.h"
 #include "support/LogCapture.h"
+#include "support/SimulationFakes.h"
+#include "windows/match/CorvaCurrencyUpdater.h"
 #include "windows/match/MatchResultWindow.h"
 #include "windows/match/MenuAndResultTemplates.h"
+#include "windows/profile/CharacterProfileButton.h"
 #include "windowscore/BackButtonHandler.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/Window.h"
@@ -50,6 +55,19 @@ public:
     }
     Corvalis::Services::LocalPlayerProfileData& PlayerProfile() override { return profile; }
     Corvalis::Services::LocalPlayerProfileData profile;
+};
+
+// The shop as the result window's counters enter it: the sections asked for.
+class CounterShop final : public Corvalis::UI::ICurrencyShopEntry {
+public:
+    CounterShop() { Install(this); }
+    ~CounterShop() override { Install(nullptr); }
+    [[nodiscard]] Platform::Task<void> EnterShopAsync(std::int32_t displayTypeId,
+                                                      std::int32_t segment) override {
+        opened.emplace_back(displayTypeId, segment);
+        return Platform::Task<void>::CompletedTask();
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> opened;
 };
 
 class MatchResultWindowTest : public ViewsTest::ViewsTest {
@@ -78,6 +96,7 @@ protected:
             this);
     }
     ~MatchResultWindowTest() override {
+        Corvalis::UI::CharacterProfileButton::ForgetManager(&profiles);
         Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<WindowEntered>(this);
     }
 
@@ -161,6 +180,57 @@ TEST_F(MatchResultWindowTest, CoinScoreAndWinnerFollowTheOutcomeWithTheLocalSets
         EXPECT_EQ(window->localAvatar->Header()->GetText(), "WINNER");
         Close();
     }
+}
+
+// The counters and the results HUD of the window's template: after a local
+// win the coin counter shows the coins before the match and counts up to
+// the wallet's once the panel's entry animation lets the coins fly; after a
+// loss it shows the wallet's at once and the experience flight ends with
+// the counters' plus buttons shown. Each counter and plus button opens the
+// shop at its product's section.
+TEST_F(MatchResultWindowTest, TheResultsHudCountsTheCoinsUpAfterAWinAndTheCountersOpenTheShop) {
+    Corvalis::Simulation::IMatchConstantsSource::Install(
+        &Orvex::Corvalis::Debug::TuningMatchConstantsSource::Instance());
+    CorvaTest::FakeGameplayConfiguration configuration;
+    Orvex::Corvalis::Debug::IGameplayConfiguration::Install(&configuration);
+    CorvaTest::FakeMatchDriver driver;
+    CounterShop shop;
+    Hold({{"coin", 100}});
+    Hold({{"coin", 250}});
+    const struct {
+        std::int32_t winner;
+        std::int64_t shownFirst;
+        bool plusShown;
+    } cases[] = {{0, 100, false}, {1, 250, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.winner);
+        GameState state = CorvaTest::MakeMatchState();
+        state.WinnerID = c.winner;
+        driver.Prepare(state);
+        match.localPlayerId = 0;
+        match.outcome = MatchResultOutcome{c.winner, {2, 1}};
+        MatchResultWindow* window = Open();
+        ASSERT_NE(window, nullptr);
+        auto* coins =
+            window->coinsButton->GetGameObject()->GetComponent<Corvalis::UI::CorvaCurrencyUpdater>();
+        ASSERT_NE(coins, nullptr);
+        EXPECT_EQ(coins->CurrencyCurrentValue(), c.shownFirst);
+        Platform::GameObject* plus = window->coinsButton->GetGameObject()->FindChild("Plus");
+        ASSERT_NE(plus, nullptr);
+        EXPECT_FALSE(plus->ActiveSelf());
+        Frames(100);
+        EXPECT_EQ(coins->CurrencyCurrentValue(), 250);
+        EXPECT_EQ(coins->currencyText->GetText(), "250");
+        EXPECT_EQ(plus->ActiveSelf(), c.plusShown);
+
+        shop.opened.clear();
+        ASSERT_TRUE(ui.Click(window->coinsButton.Get()));
+        ASSERT_TRUE(ui.Click(window->gemsButton.Get()));
+        EXPECT_EQ(shop.opened, (std::vector<std::pair<std::int32_t, std::int32_t>>{{70, 0}, {80, 0}}));
+        Close();
+    }
+    Orvex::Corvalis::Debug::IGameplayConfiguration::Install(nullptr);
+    Corvalis::Simulation::IMatchConstantsSource::Install(nullptr);
 }
 
 TEST_F(MatchResultWindowTest, EachAvatarShowsItsPlayersCharacterAndOnlyTheWinnersCelebrates) {

@@ -5,6 +5,7 @@
 
 #include "characters/ui/CharactersWindow.h"
 #include "characters/ui/CharactersWindowTemplate.h"
+#include "characters/view/CharacterNotifications.h"
 #include "characters/view/CharacterView.h"
 #include "platform/engine/Prefab.h"
 #include "platform/text/TextComponents.h"
@@ -127,6 +128,44 @@ TEST_F(CharactersWindowTemplatesTest, EnteringShowsTheSelectionAndATabButtonFill
     EXPECT_EQ(record.settings["character_id"], "character_blaze");
     EXPECT_EQ(window->localAvatarProvider->CharacterData(),
               C::Characters::GetCharacterFromIdOrNull("character_blaze"));
+}
+
+// The badges the window's tab cards and its slots carry follow the saved
+// notices: an unseen new jersey lights the jersey card's badge with its
+// count and the jersey's slot's new-item badge, and a click on the slot sees
+// it, clearing both the slot's badge and the jersey tab's.
+TEST_F(CharactersWindowTemplatesTest, TabCardsAndSlotsCarryTheBadgesOfTheirNotices) {
+    presentation.notifications.notices = {{"jersey_flash", "Jersey", false}, {"shoes_001", "upgrade", false}};
+    const struct {
+        TabID tab;
+        bool newItems;
+    } cases[] = {{TabID::Characters, false}, {TabID::Jersey, true}, {TabID::Shoes, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(C::ToName(c.tab));
+        GameObject* card = Root().FindChild("TabCard" + C::ToName(c.tab));
+        // A badge refreshes each time it shows.
+        card->SetActive(false);
+        card->SetActive(true);
+        auto* badge = card->GetComponent<C::CharacterInGameNotificationComponent>();
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(C::GetTabIdFromNotificationType(badge->notificationType), c.tab);
+        EXPECT_EQ(card->FindChild(CharactersWindowTemplate::TabBadgeName)->ActiveSelf(), c.newItems);
+        if (c.newItems)
+            EXPECT_EQ(TextOf(*card->FindChild(CharactersWindowTemplate::TabBadgeName), "Count"), "1");
+    }
+
+    Root().FindChild("TabPanel")->FindChild("TabJersey")->GetComponent<Platform::Button>()->Click();
+    Platform::Engine::Current().RunFrames(1, 0.02);
+    CUI::CharacterSlot* slot =
+        window->SelectionPanel()->GetCharactersScrollAdapter()->GetSlot("jersey_flash");
+    ASSERT_NE(slot, nullptr);
+    GameObject* newItem = slot->GetGameObject()->FindChild(CharactersWindowTemplate::SlotNewItemBadgeName);
+    ASSERT_NE(newItem, nullptr);
+    EXPECT_TRUE(newItem->ActiveSelf());
+    slot->button->Click();
+    Platform::Engine::Current().RunFrames(1, 0.02);
+    EXPECT_FALSE(newItem->ActiveSelf());
+    EXPECT_EQ(presentation.notifications.tabBadges[TabID::Jersey], false);
 }
 
 }  // namespace
