@@ -170,6 +170,11 @@ private:
 // player keeps the account (the server's) instead of becoming a new guest.
 TEST_F(SavedRecord, DamagedRecordStartsAfreshAndKeepsThePlayerSignedIn) {
     SetAsideStorage setAside(storage);
+    // Goes before setAside does, also when a check throws.
+    struct UseStorage {
+        Orvex::Persistence::IPersistenceService* storage;
+        ~UseStorage() { Orvex::Persistence::PersistenceService::SetImplementation(storage); }
+    } restore{&storage};
     struct Case {
         const char* name;
         std::optional<std::string> stored;  // none: the file was set aside
