@@ -625,6 +625,16 @@ Platform::Task<void> SaveData::LoadIfCompatible() {
         FlagExistingUser();
         co_return;
     }
+    if (stored == nullptr && SaveAndLoadUtility::StoredRecordDamaged()) {
+        // Only this device held the record: it starts afresh, and the
+        // account (the server's) stays with the player.
+        Platform::Log::Warning(DamagedSaveMessage);
+        Platform::Task<void> restart = Reset(false);
+        co_await restart;
+        SetLastUsedBuildEnvironmentToCurrent();
+        FlagExistingUser();
+        co_return;
+    }
     Platform::Log::Info("Incompatible Save: resetting the save data");
     Platform::Task<void> reset = Reset();
     co_await reset;

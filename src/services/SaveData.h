@@ -416,8 +416,13 @@ public:
 
     // Loads a compatible stored record (done at once); otherwise drops the
     // signed-in user, awaits Reset, and stamps the current environment and
-    // the existing-user mark. The record (a singleton) outlives the task.
+    // the existing-user mark. A damaged stored record (see
+    // SaveAndLoadUtility::StoredRecordDamaged) is warned about
+    // (DamagedSaveMessage) and reset the same way, except that the user stays
+    // signed in. The record (a singleton) outlives the task.
     [[nodiscard]] Platform::Task<void> LoadIfCompatible();
+    static constexpr const char* DamagedSaveMessage =
+        "[SaveData] The stored record is damaged: it starts afresh, the player stays signed in.";
     // Asks the localization service for the saved language (the device's,
     // localised or with its region, when none is saved) without waiting, sets
     // the sound-event player's switches, then runs the hook when one is set.

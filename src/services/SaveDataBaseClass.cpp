@@ -5,6 +5,7 @@
 #include "core/persistence/UserService.h"
 #include "core/runtime/RoutineRunner.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "platform/routines/Enumerator.h"
 
 namespace Corvalis::Services {
@@ -30,11 +31,26 @@ std::optional<std::string> SaveAndLoadUtility::StoredText() {
     return text;
 }
 
+bool SaveAndLoadUtility::StoredRecordDamaged() {
+    std::optional<std::string> userId = SignedInUserId();
+    if (!userId) return false;
+    return Orvex::Persistence::PersistenceService::Implementation()->WasSetAside(
+               "", Orvex::Persistence::PersistenceScope::User, *userId) ||
+           StoredText().has_value();
+}
+
 void SaveAndLoadUtility::Store(const std::string& text) {
     std::optional<std::string> userId = SignedInUserId();
     if (!userId) return;
     Orvex::Persistence::PersistenceService::Set<std::string>(
         Key, text, "", Orvex::Persistence::PersistenceScope::User, *userId);
+}
+
+void SaveAndLoadUtility::SyncNow() {
+    std::optional<std::string> userId = SignedInUserId();
+    if (!userId) return;
+    Orvex::Persistence::PersistenceService::Implementation()->SyncDomainNow(
+        "", Orvex::Persistence::PersistenceScope::User, *userId);
 }
 
 void SaveAndLoadUtility::DropSignedInUser() { Orvex::User::UserService::SetUserData(nullptr); }
@@ -64,7 +80,8 @@ Platform::Task<void> SaveAndLoadUtility::WaitForEndOfFrameAsync() {
 }
 
 void SaveAndLoadUtility::LogError(const char* what, const std::exception& error) {
-    Platform::Log::Error(std::string("[SaveData] ") + what + ": " + error.what());
+    // The message may quote the stored text, which a damaged file garbles.
+    Platform::Log::Error(std::string("[SaveData] ") + what + ": " + Platform::EscapedLogText(error.what()));
 }
 
 }  // namespace Corvalis::Services

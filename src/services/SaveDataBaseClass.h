@@ -50,9 +50,16 @@ public:
     }
 
     [[nodiscard]] static bool HasUserId();
+    // After a Load that found nothing: whether the signed-in user's record
+    // was there but damaged (its file set aside by the persistence service,
+    // or a stored text that does not read).
+    [[nodiscard]] static bool StoredRecordDamaged();
     // The signed-in user's stored text; none without a user id or a text.
     [[nodiscard]] static std::optional<std::string> StoredText();
     static void Store(const std::string& text);
+    // Writes the signed-in user's stored record to disk now, not at the next
+    // sync; nothing without a user id.
+    static void SyncNow();
     // Sets the user service's signed-in user record to none.
     static void DropSignedInUser();
     // Completes at the end of the current frame (from the end-of-frame phase
@@ -96,12 +103,13 @@ public:
     // user service's change has been seen), reads as Load does, which without
     // a user finds nothing so the record in memory keeps its contents, and
     // marks the record initialised at the end of the next frame. The record
-    // (a singleton) outlives the task.
-    [[nodiscard]] Platform::Task<void> Reset() {
-        SaveAndLoadUtility::DropSignedInUser();
+    // (a singleton) outlives the task. Without `dropSignedInUser` (a damaged
+    // record: nothing to read) the user stays signed in and nothing is read.
+    [[nodiscard]] Platform::Task<void> Reset(bool dropSignedInUser = true) {
+        if (dropSignedInUser) SaveAndLoadUtility::DropSignedInUser();
         Platform::Task<void> userDropped = SaveAndLoadUtility::WaitForEndOfFrameAsync();
         co_await userDropped;
-        (void)SaveAndLoadUtility::Load(Self());
+        if (dropSignedInUser) (void)SaveAndLoadUtility::Load(Self());
         Platform::Task<void> nextFrame = SaveAndLoadUtility::WaitForEndOfFrameAsync();
         co_await nextFrame;
         InitializeSaveData();

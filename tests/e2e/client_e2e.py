@@ -11,8 +11,9 @@ output and the backend's request log. Usage:
 Cases: new-user, returning-player, kept-store, card-packs, refused-opens, login-retry,
 limit-extensions, claim-retries,
 reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
-tutorial-sequence, tutorial-reconnect, first-run-cut-short, open-menus, and
-soak-seed-N for each seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
+tutorial-sequence, tutorial-reconnect, first-run-cut-short, first-run-killed, open-menus, one
+case for each damaged record of DAMAGED_RECORDS, and soak-seed-N for each
+seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
 also serve a loopback analytics intake (the backend's --intake-record) that the
 client's analytics and attribution post to.
 Exits 0 when the case holds; otherwise prints what
@@ -1036,6 +1037,117 @@ def case_open_menus(args, folder):
     check_records_match_store(lines, backend)
 
 
+def case_first_run_killed(args, folder):
+    # A new player's first run is killed (SIGKILL, no quit, no pending write
+    # finished) just after its session line: the sign-in the server issued
+    # is on disk by then, so the next run signs in as the same player.
+    data = os.path.join(folder, "data")
+    backend = Backend(args.backend, folder, [])
+    try:
+        command = [args.client, "--endpoint", backend.endpoint, "--ca-file", backend.ca_file, "--data-dir", data,
+                   "--time-scale", TIME_SCALE, "--time-limit", TIME_LIMIT, "--seed", "1"]
+        first = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        lines = []
+        for line in first.stdout:
+            lines.append(line.rstrip("\n"))
+            if line.startswith("session user="):
+                first.kill()
+                break
+        first.wait(timeout=60)
+        TRANSCRIPT.append("--- corva, killed after its session line\n" + "\n".join(lines))
+        second = run_client(args.client, backend, data)
+    finally:
+        backend.stop()
+    check(first.returncode == -signal.SIGKILL, "the first run was not killed after its session line")
+    check_played_and_rewarded(*second)
+    check("login auto" in second[1], "the second run did not sign in with the stored token")
+    check(session_user(second[1]) == session_user(lines), "the second run signed in as another player")
+
+
+# The records of a played data folder (under its zr1/), each damaged as a
+# phone's storage damages files, and what the next runs must still do.
+def cut_at_half(data):
+    return data[:len(data) // 2]
+
+
+def flip_bit(offset):
+    def damage(data):
+        damaged = bytearray(data)
+        damaged[offset % len(damaged)] ^= 0x10
+        return bytes(damaged)
+    return damage
+
+
+def zeroed(data):
+    return bytes(len(data))
+
+
+def other_bytes(data):
+    return bytes((index * 151 + 89) % 256 for index in range(len(data)))
+
+
+# case -> (the record's path under zr1/, how it is damaged)
+DAMAGED_RECORDS = {
+    "damaged-sign-in": ("_/ds", cut_at_half),
+    "damaged-save-data": ("_/u{user}s", flip_bit(-17)),
+    "damaged-promotions": ("PromoSystem/u{user}s", zeroed),
+    "damaged-gem-rescue": ("corva_gem_rescue/u{user}s", other_bytes),
+    "damaged-shop-launch": ("corva_shop_launch/u{user}s", flip_bit(10)),
+}
+DAMAGE_WARNING = "[ZQPersistence] The record %s does not decode ("
+
+
+def case_damaged_record(name):
+    record, damage = DAMAGED_RECORDS[name]
+
+    def run(args, folder):
+        # A played folder, one record damaged, then two runs on it: both end
+        # "done" with the server's records, as the same player unless the
+        # damaged record held the sign-in (then as a new guest, and the
+        # warning says so); only the first meets the damage. The backend's
+        # admin port gives its store after each run.
+        data = os.path.join(folder, "data")
+        backend = soak.BackendProcess(args.backend, folder, 1, soak.DEFAULT_FAULT_RATE)
+        runs, stores = [], []
+        try:
+            backend.ask("faults off")
+            for index in range(3):
+                runs.append(soak.ClientRun(args.client, backend, data, 1, soak.TIME_LIMIT))
+                stores.append(soak.parse_store(backend.ask("store")))
+                if index == 0:
+                    check(runs[0].outcome() == "done", "the played run ended %s" % runs[0].outcome())
+                    path = os.path.join(data, "zr1", record.format(user=runs[0].sessions()[0]))
+                    with open(path, "rb") as source:
+                        intact = source.read()
+                    with open(path, "wb") as target:
+                        target.write(damage(intact))
+        finally:
+            backend.stop()
+            for index, run in enumerate(runs):
+                TRANSCRIPT.append("--- corva, run %d (%s)\n%s\n%s" % (index + 1, run.outcome(), "\n".join(run.lines),
+                                                                     run.errors))
+        domain_path = record.format(user=runs[0].sessions()[0])[:-1]
+        for index, (label, run) in enumerate(zip(("damaged", "next"), runs[1:])):
+            check(run.outcome() == "done", "the %s run ended %s" % (label, run.outcome()))
+            problem = soak.check_records(label, run, stores[index + 1])
+            check(problem is None, problem)
+            warnings = [line for line in run.errors.splitlines() if DAMAGE_WARNING % domain_path in line]
+            check(len(warnings) == (1 if label == "damaged" else 0),
+                  "the %s run warned %r about the damaged record" % (label, warnings))
+            if warnings:
+                check(("the sign-in" in warnings[0]) == (record == "_/ds"),
+                      "the warning does not tell whether the sign-in is lost: %r" % warnings[0])
+        first, damaged, after = (run.sessions() for run in runs)
+        if record == "_/ds":
+            check(damaged and damaged[0] != first[0] and "login window" in runs[1].lines,
+                  "the damaged sign-in did not make a new guest: %r, %r" % (first, damaged))
+        else:
+            check(damaged == first, "the damaged run signed in as %r, the played one as %r" % (damaged, first))
+        check(after == damaged, "the next run signed in as %r, the damaged one as %r" % (after, damaged))
+        check(os.path.exists(os.path.join(data, "zr1-damaged", domain_path + "s")), "the damaged file was not kept")
+    return run
+
+
 def case_bad_options(args, folder):
     for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"],
                   ["--analytics-endpoint", "http://127.0.0.1:1/"], ["--analytics-endpoint", "https://a@b/"],
@@ -1131,6 +1243,7 @@ CASES = {
     "deletion-warning": case_deletion_warning,
     "bad-options": case_bad_options,
     "first-run-cut-short": case_first_run_cut_short,
+    "first-run-killed": case_first_run_killed,
     "tutorial": case_tutorial,
     "tutorial-sequence": case_tutorial_sequence,
     "tutorial-reconnect": case_tutorial_reconnect,
@@ -1139,6 +1252,8 @@ CASES = {
 }
 for _seed in SOAK_SEEDS:
     CASES["soak-seed-%d" % _seed] = case_soak_seed(_seed)
+for _name in DAMAGED_RECORDS:
+    CASES[_name] = case_damaged_record(_name)
 
 
 def main():

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "RecordsFakes.h"
 #include "TablesFixture.h"
@@ -107,8 +109,6 @@ TEST_F(SavedRecord, IncompatibleRecordsResetAsTable) {
         {"other environment",
          R"({"saveCompatibilityData":{"lastUsedBuildEnvironment":"Staging","existingUser":true},"languageData":{"selectedLanguage":"fr"}})"},
         {"no marks", R"({"languageData":{"selectedLanguage":"fr"}})"},
-        {"not json", "{not json"},
-        {"not an object", "[1,2]"},
     };
     SaveData::SetEnvironmentSource([] { return BuildEnvironment::Production; });
     for (const auto& [name, text] : cases) {
@@ -125,15 +125,93 @@ TEST_F(SavedRecord, IncompatibleRecordsResetAsTable) {
             << name;
         EXPECT_TRUE(record.saveCompatibilityData.existingUser) << name;
         SignIn("user-1");
-        if (std::string(name) == "not json") {
-            // Left stored until the next save replaces it.
-            EXPECT_EQ(Orvex::Persistence::PersistenceService::Get<std::string>(
-                          "SaveData", "", Orvex::Persistence::PersistenceScope::User, "user-1"),
-                      text);
-        }
         record.Save();
         EXPECT_EQ(Stored()["saveCompatibilityData"]["existingUser"], true) << name;
         EXPECT_EQ(Stored()["saveCompatibilityData"]["lastUsedBuildEnvironment"], "Production") << name;
+    }
+}
+
+// Storage that found the file of the record damaged and set it aside: it
+// holds nothing for it.
+class SetAsideStorage final : public Orvex::Persistence::IPersistenceService {
+public:
+    explicit SetAsideStorage(Orvex::Persistence::IPersistenceService& inner) : inner(inner) {}
+    void StartBulkSave() override { inner.StartBulkSave(); }
+    void StopBulkSave() override { inner.StopBulkSave(); }
+    void Delete(const std::string& key, const std::string& domain, Orvex::Persistence::PersistenceScope scope,
+                const std::string& userId) override {
+        inner.Delete(key, domain, scope, userId);
+    }
+    void DeleteDomain(const std::string& domain, Orvex::Persistence::PersistenceScope scope,
+                      const std::string& userId) override {
+        inner.DeleteDomain(domain, scope, userId);
+    }
+    Orvex::Persistence::PersistedReadStatus GetValue(const std::string& key, const std::string& domain,
+                                                     Orvex::Persistence::PersistenceScope scope,
+                                                     const std::string& userId,
+                                                     Orvex::Persistence::IValueReader& reader) override {
+        return inner.GetValue(key, domain, scope, userId, reader);
+    }
+    void SetValue(const std::string& key, std::shared_ptr<const Orvex::Persistence::PersistedValue> value,
+                  const std::string& domain, Orvex::Persistence::PersistenceScope scope,
+                  const std::string& userId) override {
+        inner.SetValue(key, std::move(value), domain, scope, userId);
+    }
+    bool WasSetAside(const std::string& domain, Orvex::Persistence::PersistenceScope scope,
+                     const std::string& userId) override {
+        return domain.empty() && scope == Orvex::Persistence::PersistenceScope::User && userId == "user-1";
+    }
+
+private:
+    Orvex::Persistence::IPersistenceService& inner;
+};
+
+// Only the device held the record: damaged, it starts afresh, and the
+// player keeps the account (the server's) instead of becoming a new guest.
+TEST_F(SavedRecord, DamagedRecordStartsAfreshAndKeepsThePlayerSignedIn) {
+    SetAsideStorage setAside(storage);
+    // Goes before setAside does, also when a check throws.
+    struct UseStorage {
+        Orvex::Persistence::IPersistenceService* storage;
+        ~UseStorage() { Orvex::Persistence::PersistenceService::SetImplementation(storage); }
+    } restore{&storage};
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored;  // none: the file was set aside
+    };
+    const Case cases[] = {
+        {"file set aside", std::nullopt},
+        {"not json", "{not json"},
+        {"not an object", "[1,2]"},
+        {"bytes a damaged file left", "{\"languageData\":{\"selectedLanguage\":\"\xff\xfe\x01\"}"},
+    };
+    SaveData::SetEnvironmentSource([] { return BuildEnvironment::Production; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orvex::Persistence::PersistenceService::SetImplementation(
+            c.stored ? &storage : static_cast<Orvex::Persistence::IPersistenceService*>(&setAside));
+        SignIn("user-1");
+        if (c.stored) {
+            Store(*c.stored);
+        } else {
+            storage.Delete("SaveData", "", Orvex::Persistence::PersistenceScope::User, "user-1");
+        }
+        log.Clear();
+        SaveData record;
+        Settle(record.LoadIfCompatible());
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, SaveData::DamagedSaveMessage));
+        EXPECT_FALSE(log.Contains(Platform::LogLevel::Info, "Incompatible Save: resetting the save data"));
+        EXPECT_TRUE(SignedIn());
+        EXPECT_EQ(record.languageData.selectedLanguage, "en");
+        EXPECT_EQ(record.saveCompatibilityData.lastUsedBuildEnvironment, BuildEnvironment::Production);
+        EXPECT_TRUE(record.saveCompatibilityData.existingUser);
+        EXPECT_TRUE(record.Initialized());
+        for (const std::string& text : log.Texts(Platform::LogLevel::Error)) {
+            EXPECT_TRUE(
+                std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; }))
+                << "a log line quotes the stored bytes unescaped: " << text;
+        }
+        EXPECT_EQ(Stored()["saveCompatibilityData"]["existingUser"], true) << "the fresh record is stored";
     }
 }
 

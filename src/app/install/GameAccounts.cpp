@@ -10,6 +10,7 @@
 #include "accounts/FacebookService.h"
 #include "accounts/SocialServicesManager.h"
 #include "accounts/SocialUserDataManager.h"
+#include "services/SaveData.h"
 
 namespace Corvalis::Install {
 
@@ -25,7 +26,10 @@ vorlink::user_proto::CreateSessionRequest GameSessionCredentials::CreateSessionR
     return utils_->CreateSessionRequestInstance();
 }
 
-void GameSessionCredentials::StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse&) {}
+void GameSessionCredentials::StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse&) {
+    Services::SaveData::Instance().Save();
+    Services::SaveAndLoadUtility::SyncNow();
+}
 
 bool GameLoginTokens::HasAnyLoginToken() const {
     return Orvex::Social::SocialUserDataManager::HasAnyLoginToken();

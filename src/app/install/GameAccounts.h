@@ -27,7 +27,10 @@ namespace Corvalis::Install {
 // credentials a session response issues are kept by the social services
 // manager, whose listener on every session response was registered when it
 // was made (before any connection asks for a session), so they are stored
-// before the session hooks run: StoreIssuedCredentials has nothing left to do.
+// before the session hooks run. StoreIssuedCredentials makes the sign-in
+// last: the user record and the saved game record (whose marks of an existing
+// user keep the account at the next start) are on disk before the session is
+// used, so a process killed from then on signs in as this player again.
 class GameSessionCredentials final : public Services::ISessionCredentials {
 public:
     GameSessionCredentials();

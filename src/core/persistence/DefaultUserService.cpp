@@ -1,5 +1,6 @@
 #include "core/persistence/DefaultUserService.h"
 
+#include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/PersistenceService.h"
 #include "platform/log/Log.h"
 
@@ -8,6 +9,11 @@ namespace Orvex::User {
 using Persistence::PersistedReadStatus;
 using Persistence::PersistenceScope;
 using Persistence::PersistenceService;
+
+std::string DefaultUserService::RecordDomainPath() {
+    return Persistence::AbstractPersistenceService::GetSanitizedDomain("") + "/" +
+           Persistence::AbstractPersistenceService::DeviceScope;
+}
 
 UserRecord DefaultUserService::GetUserData() const {
     std::lock_guard lock(mutex_);
@@ -33,6 +39,7 @@ void DefaultUserService::SetSelfAsImplementation() {
 }
 
 void DefaultUserService::LoadFromDisk() {
+    Persistence::LocalPersistenceService::SetDamageNote(RecordDomainPath(), SignInLostNote);
     Persistence::PersistedRead<UserRecord> read =
         PersistenceService::TryGet<UserRecord>(SaveKey, "", PersistenceScope::Device, "");
     if (read.status == PersistedReadStatus::Undecodable) {
@@ -45,6 +52,10 @@ void DefaultUserService::LoadFromDisk() {
 
 void DefaultUserService::SaveToDisk() {
     PersistenceService::Set(SaveKey, GetUserData(), "", PersistenceScope::Device, "");
+    // The record holds the sign-in the server issued: it is on disk before
+    // anything goes on with it, so that a process killed right after still
+    // signs in as this player at its next start.
+    PersistenceService::Implementation()->SyncDomainNow("", PersistenceScope::Device, "");
 }
 
 }  // namespace Orvex::User

@@ -25,6 +25,9 @@ public:
         "new "
         "record is written.";
 
+    // What the warning of a damaged stored record adds.
+    static constexpr const char* SignInLostNote = "it held the sign-in: the player signs in as a new guest";
+
     DefaultUserService() = default;
 
     [[nodiscard]] UserRecord GetUserData() const override;
@@ -41,8 +44,13 @@ public:
     // Assigns the stored record (none when nothing is stored), raising both
     // events. A stored record that does not decode is reported, read as
     // none and left stored: it is replaced only when a new record is written.
+    // A damaged save file of the record is set aside by the persistence
+    // service, whose warning then tells that the sign-in is lost.
     void LoadFromDisk();
+    // Stores the record and writes it at once (not at the next sync).
     void SaveToDisk();
+    // The domain path of the stored record ("_/d").
+    [[nodiscard]] static std::string RecordDomainPath();
 
 private:
     void Assign(UserRecord record, bool store);

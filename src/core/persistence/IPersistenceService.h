@@ -83,6 +83,18 @@ public:
     // Stores a present value.
     virtual void SetValue(const std::string& key, std::shared_ptr<const PersistedValue> value,
                           const std::string& domain, PersistenceScope scope, const std::string& userId) = 0;
+    // Writes what is pending for the domain before returning, for a value
+    // that must outlive the process being killed right after it is set (the
+    // sign-in). A store that keeps nothing on disk has nothing to do.
+    virtual void SyncDomainNow(const std::string& /*domain*/, PersistenceScope /*scope*/,
+                               const std::string& /*userId*/) {}
+    // Whether the domain's file was found damaged and set aside (the domain
+    // then reads as having no data): its owner may tell a lost record from
+    // one that was never stored.
+    [[nodiscard]] virtual bool WasSetAside(const std::string& /*domain*/, PersistenceScope /*scope*/,
+                                           const std::string& /*userId*/) {
+        return false;
+    }
 };
 
 }  // namespace Orvex::Persistence

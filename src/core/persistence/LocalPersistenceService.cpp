@@ -55,6 +55,8 @@ struct LocalPersistenceService::State : std::enable_shared_from_this<State> {
     std::map<std::string, std::shared_ptr<DomainTable>> pendingChanges;
     // Built on the first listing.
     std::optional<ScopesDomains> scopesDomains;
+    // Domain paths whose damaged file a read set aside.
+    std::set<std::string> setAsideDomains;
 
     // Serialises building the index (only one builder at a time).
     std::mutex indexInitMutex;
@@ -72,18 +74,22 @@ struct LocalPersistenceService::State : std::enable_shared_from_this<State> {
         lock.unlock();
         Relock relock(lock);
         std::unique_lock write(dataLock);
-        if (auto it = cachedDomains.find(domainPath); it != cachedDomains.end()) return it->second;
-        std::shared_ptr<DomainTable> table = ReadDomain(domainPath);
-        cachedDomains[domainPath] = table;
-        return table;
+        return CachedOrRead(domainPath);
     }
 
     // With the write lock held: the cached table, or the one read from the
-    // file (cached), or null when there is none.
+    // file (cached), or null when there is none. A damaged file is set aside
+    // and leaves the listing.
     std::shared_ptr<DomainTable> CachedOrRead(const std::string& domainPath) {
         if (auto it = cachedDomains.find(domainPath); it != cachedDomains.end()) return it->second;
-        std::shared_ptr<DomainTable> table = ReadDomain(domainPath);
+        bool setAside = false;
+        std::shared_ptr<DomainTable> table = ReadDomainOrSetAside(domainPath, &setAside);
         cachedDomains[domainPath] = table;
+        if (setAside) {
+            setAsideDomains.insert(domainPath);
+            const std::size_t slash = domainPath.rfind('/');
+            UntrackDomain(domainPath.substr(slash + 1), domainPath.substr(0, slash));
+        }
         return table;
     }
 
@@ -226,6 +232,36 @@ struct LocalPersistenceService::State : std::enable_shared_from_this<State> {
         }
     }
 
+    // Writes the domain's pending change, if any, on the calling thread. The
+    // disk lock is taken before the data lock goes, as a sync takes it, so a
+    // write of the domain that a sync already started ends first.
+    void SyncDomainNow(const std::string& domainPath) {
+        std::unique_lock data(dataLock);
+        auto pending = pendingChanges.find(domainPath);
+        if (pending == pendingChanges.end()) {
+            std::unique_lock disk(DiskLock());
+            return;
+        }
+        const std::shared_ptr<DomainTable> table = pending->second;
+        pendingChanges.erase(pending);
+        std::vector<std::string> deferred;
+        try {
+            std::optional<ValueBytes> body = SerializeDomain(table.get(), domainPath);
+            std::unique_lock disk(DiskLock());
+            data.unlock();
+            WriteDomain(domainPath, body);
+        } catch (...) {
+            if (data.owns_lock()) data.unlock();
+            ScheduleRetry(domainPath, deferred);
+        }
+        if (deferred.empty()) return;
+        if (!data.owns_lock()) data.lock();
+        for (const std::string& path : deferred) {
+            auto cached = cachedDomains.find(path);
+            if (cached != cachedDomains.end()) pendingChanges.try_emplace(path, cached->second);
+        }
+    }
+
     void WaitForRunningSyncs() const {
         std::unique_lock lock(runningMutex);
         runningChanged.wait(lock, [this] { return runningSyncs == 0; });
@@ -271,6 +307,18 @@ void LocalPersistenceService::SetValue(const std::string& key, std::shared_ptr<c
     if (table->empty()) state_->TrackDomain(scopeName, sanitized);
     (*table)[key] = std::move(bytes);
     state_->UpdatePendingChanges(domainPath, table);
+}
+
+void LocalPersistenceService::SyncDomainNow(const std::string& domain, PersistenceScope scope,
+                                            const std::string& userId) {
+    state_->SyncDomainNow(GetDomainPath(domain, scope, userId));
+}
+
+bool LocalPersistenceService::WasSetAside(const std::string& domain, PersistenceScope scope,
+                                          const std::string& userId) {
+    const std::string domainPath = GetDomainPath(domain, scope, userId);
+    std::shared_lock lock(state_->dataLock);
+    return state_->setAsideDomains.contains(domainPath);
 }
 
 void LocalPersistenceService::Delete(const std::string& key, const std::string& domain,

@@ -46,6 +46,9 @@ public:
     // file with their own layout, so a new layout must also change the
     // signature if older readers must not misread it.
     static constexpr const char* RootFolderName = "zr1";
+    // Beside RootFolderName: the damaged save files that were set aside,
+    // under their own relative paths, one (the newest) per domain path.
+    static constexpr const char* DamagedFolderName = "zr1-damaged";
     static constexpr const char* SaveFileSuffix = "s";
     static constexpr const char* BackupFileSuffix = "b";
     static constexpr const char* InternalDomain = "zqpersistence";
@@ -80,8 +83,11 @@ public:
     ~LocalPersistenceService() override;
 
     // ---- IPersistenceService ---------------------------------------------
-    // A failure reading a domain's file (see ReadDomain) reaches the caller;
-    // the domain stays uncached, so the next access reads the file again.
+    // A domain's file is read on first use with ReadDomainOrSetAside: a
+    // damaged file is set aside and the domain reads as having no data (the
+    // next change writes it afresh). A failure of the operating system reading
+    // the file reaches the caller; the domain stays uncached, so the next
+    // access reads the file again.
     void StartBulkSave() override;
     void StopBulkSave() override;
     void Delete(const std::string& key, const std::string& domain = "",
@@ -92,6 +98,13 @@ public:
                                  const std::string& userId, IValueReader& reader) override;
     void SetValue(const std::string& key, std::shared_ptr<const PersistedValue> value,
                   const std::string& domain, PersistenceScope scope, const std::string& userId) override;
+    // Writes the domain's pending change on the calling thread, also during
+    // a bulk save, after any write of it already running; a failed write is
+    // retried as a sync's is.
+    void SyncDomainNow(const std::string& domain, PersistenceScope scope, const std::string& userId) override;
+    // Set aside by this instance's reads.
+    [[nodiscard]] bool WasSetAside(const std::string& domain, PersistenceScope scope,
+                                   const std::string& userId) override;
 
     // ---- AbstractPersistenceService --------------------------------------
     // Stored under VersionKey in InternalDomain, device scope; -1 until set.
@@ -158,8 +171,24 @@ public:
     // The domain's table, or null when it has no data. A backup file
     // replaces the save file first. Throws FormatException (bad signature),
     // CryptographicException (logged with the domain path) and
-    // MessagePackSerializationException; the file is left in place.
+    // MessagePackSerializationException; the file is left in place (the
+    // service reads through ReadDomainOrSetAside).
     [[nodiscard]] static std::shared_ptr<DomainTable> ReadDomain(const std::string& domainPath);
+    // ReadDomain, except that a file that does not decode (FormatException,
+    // InvalidCiphertextException, MessagePackSerializationException,
+    // InvalidDataException) is set aside: moved to the damaged folder
+    // (replacing an older damaged copy of the same domain path), with one
+    // warning naming the domain path, the reason and what the domain's note
+    // (SetDamageNote) says is lost; the domain then has no data (and
+    // `setAside`, when given, is set). Failures of the operating system or of
+    // the cryptography library are thrown and nothing is moved.
+    [[nodiscard]] static std::shared_ptr<DomainTable> ReadDomainOrSetAside(const std::string& domainPath,
+                                                                           bool* setAside = nullptr);
+    // Where ReadDomainOrSetAside keeps the damaged save file of a domain path.
+    [[nodiscard]] static std::string GetDamagedFilePath(const std::string& domainPath);
+    // What the warning of a damaged domain adds about what the player loses
+    // with it ("the sign-in: ..."); empty clears it. Shared by all instances.
+    static void SetDamageNote(const std::string& domainPath, std::string note);
     // `count` bytes, zero past the end of the stream.
     [[nodiscard]] static ValueBytes ReadBytesFromStream(std::istream& stream, std::size_t count);
     // What is stored: scope name -> domains with a save or backup file.

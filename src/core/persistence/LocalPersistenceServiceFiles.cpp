@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/log/LogText.h"
 #include "platform/util/Exceptions.h"
 
 namespace Orvex::Persistence {
@@ -156,6 +158,23 @@ std::string HexPairs(const ValueBytes& bytes) {
 // Strings and binaries point into the plaintext instead of being copied.
 bool ReferencePlaintext(msgpack::type::object_type, std::size_t, void*) { return true; }
 
+struct DamageNotes {
+    std::mutex mutex;
+    std::map<std::string, std::string> notes;
+};
+
+DamageNotes& DamageNoteState() {
+    static DamageNotes state;
+    return state;
+}
+
+std::string DamageNote(const std::string& domainPath) {
+    auto& state = DamageNoteState();
+    std::lock_guard lock(state.mutex);
+    auto it = state.notes.find(domainPath);
+    return it == state.notes.end() ? std::string() : it->second;
+}
+
 void ClearBasePath() {
     auto& state = BasePathState();
     std::lock_guard lock(state.mutex);
@@ -263,10 +282,11 @@ ValueBytes LocalPersistenceService::Encrypt(std::span<const std::uint8_t> plaint
 
 ValueBytes LocalPersistenceService::Decrypt(std::span<const std::uint8_t> body, const std::string& pass) {
     CheckPassword(pass);
-    if (body.size() < SaltBytes) throw CryptographicException("The encrypted data is shorter than its salt.");
+    if (body.size() < SaltBytes)
+        throw InvalidCiphertextException("The encrypted data is shorter than its salt.");
     const std::span<const std::uint8_t> ciphertext = body.subspan(SaltBytes);
     if (ciphertext.empty() || ciphertext.size() % BlockBytes != 0 || ciphertext.size() > INT_MAX) {
-        throw CryptographicException("The input data is not a complete block.");
+        throw InvalidCiphertextException("The input data is not a complete block.");
     }
     const DerivedKey key(pass, body.data());
     CipherContext context = NewCipherContext();
@@ -279,7 +299,7 @@ ValueBytes LocalPersistenceService::Decrypt(std::span<const std::uint8_t> body, 
         throw CryptographicException("The decryption failed.");
     }
     if (EVP_DecryptFinal_ex(context.get(), plaintext.data() + written, &finalWritten) != 1) {
-        throw CryptographicException("Padding is invalid and cannot be removed.");
+        throw InvalidCiphertextException("Padding is invalid and cannot be removed.");
     }
     plaintext.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
     return plaintext;
@@ -399,6 +419,54 @@ std::shared_ptr<LocalPersistenceService::DomainTable> LocalPersistenceService::R
     }
     stream.close();
     return DeserializeDomain(plaintext);
+}
+
+std::string LocalPersistenceService::GetDamagedFilePath(const std::string& domainPath) {
+    const std::string base = ValidBasePath();
+    const std::string root = std::string(RootFolderName) + "/";
+    return base.substr(0, base.size() - root.size()) + DamagedFolderName + "/" + domainPath + SaveFileSuffix;
+}
+
+void LocalPersistenceService::SetDamageNote(const std::string& domainPath, std::string note) {
+    auto& state = DamageNoteState();
+    std::lock_guard lock(state.mutex);
+    if (note.empty()) {
+        state.notes.erase(domainPath);
+    } else {
+        state.notes[domainPath] = std::move(note);
+    }
+}
+
+std::shared_ptr<LocalPersistenceService::DomainTable> LocalPersistenceService::ReadDomainOrSetAside(
+    const std::string& domainPath, bool* setAside) {
+    std::string reason;
+    try {
+        return ReadDomain(domainPath);
+    } catch (const FormatException& error) {
+        reason = error.what();
+    } catch (const InvalidCiphertextException& error) {
+        reason = error.what();
+    } catch (const MessagePackSerializationException& error) {
+        reason = error.what();
+    } catch (const InvalidDataException& error) {
+        reason = error.what();
+    }
+    // The file cannot be read, now or later: it goes out of the way (kept
+    // for a look at what happened) so that the domain starts afresh.
+    const std::string saveFile = GetSaveFilePath(domainPath);
+    const std::string damagedFile = GetDamagedFilePath(domainPath);
+    CreateFolders(fs::path(damagedFile).parent_path());
+    if (::rename(saveFile.c_str(), damagedFile.c_str()) != 0 && errno != ENOENT) {
+        throw SystemError("Failed to set aside the damaged save file", saveFile);
+    }
+    std::string warning = "[ZQPersistence] The record " + Platform::EscapedLogText(domainPath) +
+                          " does not decode (" + Platform::EscapedLogText(reason) + "): set aside as " +
+                          DamagedFolderName + "/" + Platform::EscapedLogText(domainPath) + SaveFileSuffix +
+                          ", it starts afresh";
+    if (const std::string note = DamageNote(domainPath); !note.empty()) warning += "; " + note;
+    Platform::Log::Warning(warning + ".");
+    if (setAside != nullptr) *setAside = true;
+    return nullptr;
 }
 
 ValueBytes LocalPersistenceService::ReadBytesFromStream(std::istream& stream, std::size_t count) {

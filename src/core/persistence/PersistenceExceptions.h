@@ -27,6 +27,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A ciphertext that no encryption produced: shorter than its salt, not
+// whole blocks, or with bad padding. Unlike a failure of the cryptography
+// library itself, it says the stored bytes are damaged.
+class InvalidCiphertextException : public CryptographicException {
+public:
+    using CryptographicException::CryptographicException;
+};
+
 // Bytes that are not the MessagePack the reader expects.
 class MessagePackSerializationException : public std::runtime_error {
 public:

@@ -150,21 +150,110 @@ TEST_F(PersistenceFiles, WriteKeepsAnExistingBackupAndDeletesItWhenDone) {
 TEST_F(PersistenceFiles, ThreeByteFileFailsTheSignatureCheckAndStaysInPlace) {
     const std::vector<std::uint8_t> bytes{0x22, 0x02, 0x20};
     WriteFileBytes(SaveFile("Short/d"), bytes);
+    try {
+        (void)LocalPersistenceService::ReadDomain("Short/d");
+        FAIL() << "expected a format error";
+    } catch (const FormatException& error) {
+        EXPECT_STREQ(error.what(), "Invalid format version prefix: \"22-02-20-00\"");
+    }
+    EXPECT_EQ(ReadFileBytes(SaveFile("Short/d")), bytes);
+}
+
+// The damage a phone's storage does to a file, through the service: the
+// file is set aside (kept once, out of the listing) with one warning, the
+// domain reads as having no data, and its next change is written afresh.
+TEST_F(PersistenceFiles, DamagedSaveFileIsSetAsideAndTheDomainStartsAfresh) {
+    const std::string path = "Settings/d";
+    // A fixed file (a random salt would make the damage's effect vary).
+    const auto good = ReadFileBytes(CorvaTest::FixturePath("Settings_ds"));
+    ASSERT_EQ(good.size(), 134u);  // header, salt, seven blocks
+    const auto flipped = [&](std::size_t offset) {
+        auto bytes = good;
+        bytes[offset] ^= 0x10;
+        return bytes;
+    };
+    const auto cut = [&](std::size_t size) {
+        return std::vector<std::uint8_t>(good.begin(), good.begin() + size);
+    };
+    std::vector<std::uint8_t> noise(good.size());
+    std::uint32_t draw = 12345;
+    for (auto& byte : noise) {
+        draw = draw * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(draw >> 24);
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> save;
+        std::string reason;  // empty: no data and nothing set aside
+    };
+    const Case cases[] = {
+        {"empty", {}, ""},
+        {"cut at half", cut(good.size() / 2), "The input data is not a complete block."},
+        {"a bit flipped in the signature", flipped(1), "Invalid format version prefix: \"22-12-20-19\""},
+        {"a bit flipped in the salt", flipped(10), "Padding is invalid and cannot be removed."},
+        // The last block's padding byte follows the one before it.
+        {"a bit flipped in the body", flipped(good.size() - 17), "Padding is invalid and cannot be removed."},
+        {"a bit flipped in the body's first block", flipped(22),
+         "The domain data is not a map of keys to value bytes."},
+        {"all zeros", std::vector<std::uint8_t>(good.size(), 0),
+         "Invalid format version prefix: \"00-00-00-00\""},
+        {"random bytes of the same length", noise,
+         "Invalid format version prefix: \"" +
+             [&] {
+                 char text[16];
+                 std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X", noise[0], noise[1], noise[2],
+                               noise[3]);
+                 return std::string(text);
+             }() +
+             "\""},
+        {"a torn save file and no backup", cut(6 + 16 + 48), "Padding is invalid and cannot be removed."},
+    };
+    const fs::path damaged = fs::path(Base()).parent_path().parent_path() / "zr1-damaged" / "Settings" / "ds";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Base());
+        fs::remove_all(damaged.parent_path().parent_path());
+        log.Clear();
+        WriteFileBytes(SaveFile(path), c.save);
+        auto& service = NewLocalService();
+        EXPECT_EQ(service.Get<int>("count", "Settings", PersistenceScope::Device, "", -1), -1);
+        EXPECT_EQ(service.GetDomainKeys("Settings", PersistenceScope::Device), std::vector<std::string>{});
+        EXPECT_EQ(service.GetDomains(PersistenceScope::Device), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(SaveFile(path)));
+        if (c.reason.empty()) {
+            EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), std::vector<std::string>{});
+            EXPECT_FALSE(fs::exists(damaged));
+        } else {
+            EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
+                      std::vector<std::string>{"[ZQPersistence] The record Settings/d does not decode (" +
+                                               c.reason +
+                                               "): set aside as zr1-damaged/Settings/ds, it starts afresh."});
+            EXPECT_EQ(ReadFileBytes(damaged), c.save);
+            EXPECT_EQ(Mode(damaged.parent_path()), 0700u);
+        }
+        service.Set("count", 3, "Settings");
+        service.SyncPendingChanges();
+        EXPECT_EQ(NewLocalService().Get<int>("count", "Settings"), 3);
+        EXPECT_EQ(StoredFiles(), std::vector<std::string>{"Settings/ds"});
+    }
+    // Damaged again later: the newer damaged file replaces the older one.
+    WriteFileBytes(SaveFile(path), {1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(NewLocalService().Get<int>("count", "Settings"), 0);
+    EXPECT_EQ(ReadFileBytes(damaged), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
+// A read that the operating system refuses is no damage: it fails, and
+// nothing is moved; the next access tries again.
+TEST_F(PersistenceFiles, UnreadableSaveFileFailsAndIsNotSetAside) {
+    fs::create_directories(SaveFile("Locked/d"));
     auto& service = NewLocalService();
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
-        try {
-            (void)service.Get<int>("k", "Short");
-            FAIL() << "expected a format error";
-        } catch (const FormatException& error) {
-            EXPECT_STREQ(error.what(), "Invalid format version prefix: \"22-02-20-00\"");
-        }
+        EXPECT_THROW((void)service.Get<int>("k", "Locked"), fs::filesystem_error);
     }
-    EXPECT_EQ(ReadFileBytes(SaveFile("Short/d")), bytes);
-    EXPECT_THROW(service.Set("k", 1, "Short"), FormatException)
-        << "a domain that fails to read is not written over";
-    service.SyncPendingChanges();
-    EXPECT_EQ(ReadFileBytes(SaveFile("Short/d")), bytes);
+    EXPECT_TRUE(fs::is_directory(SaveFile("Locked/d")));
+    EXPECT_FALSE(fs::exists(fs::path(Base()).parent_path().parent_path() / "zr1-damaged"));
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), std::vector<std::string>{});
 }
 
 TEST_F(PersistenceFiles, DamagedFilesAreReportedAndLeftInPlace) {

@@ -195,6 +195,37 @@ TEST_F(UserServiceTest, UndecodableStoredRecordIsReportedAndKeptUntilReplaced) {
     EXPECT_EQ(Describe(Reload()), "fresh");
 }
 
+// The record holds the sign-in the server issued: a process killed right
+// after it was set still finds it on disk.
+TEST_F(UserServiceTest, NewRecordIsOnDiskBeforeTheAssignmentReturns) {
+    auto& users = NewUserService();
+    users.SetSelfAsImplementation();
+    persistence.StartBulkSave();
+    users.SetUserData(RecordOf("issued"));
+    const auto stored = LocalPersistenceService::ReadDomain("_/d");
+    ASSERT_NE(stored, nullptr);
+    const auto record =
+        Orvex::Persistence::DeserializeValue<UserRecord>(stored->at(DefaultUserService::SaveKey));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(Describe(*record), "issued");
+    persistence.StopBulkSave();
+}
+
+TEST_F(UserServiceTest, DamagedSaveFileOfTheRecordIsSetAsideAndSaysTheSignInIsLost) {
+    auto file = CorvaTest::ReadFileBytes(CorvaTest::FixturePath("UserData_ds"));
+    file.resize(file.size() / 2);
+    CorvaTest::WriteFileBytes(SaveFile("_/d"), file);
+    auto& users = NewUserService();
+    users.SetSelfAsImplementation();
+    EXPECT_EQ(users.GetUserData(), nullptr);
+    const auto warnings = log.Texts(Platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].starts_with("[ZQPersistence] The record _/d does not decode ("));
+    EXPECT_TRUE(warnings[0].ends_with(std::string("; ") + DefaultUserService::SignInLostNote + "."));
+    UserService::SetUserData(RecordOf("new-guest"));
+    EXPECT_EQ(Describe(Reload()), "new-guest");
+}
+
 TEST_F(UserServiceTest, FacadeDefaultDoesNotLoadTheStoredRecord) {
     PersistenceService::Set(DefaultUserService::SaveKey, RecordOf("stored"));
     persistence.SyncPendingChanges();
