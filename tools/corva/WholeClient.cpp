@@ -18,6 +18,7 @@
 #include "OnExit.h"
 #include "PointerPlayer.h"
 #include "PopupPlayer.h"
+#include "ShopPlayer.h"
 #include "TutorialPlayer.h"
 #include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
@@ -214,7 +215,7 @@ bool RewardsSettled() {
 }
 
 // The road of one run, step by step, read once per frame.
-enum class Step { MainMenu, TierSelector, MatchEnd, Claim, BackToMainMenu, Settle, Quit, Done };
+enum class Step { MainMenu, TierSelector, MatchEnd, Claim, BackToMainMenu, Shop, Settle, Quit, Done };
 
 const char* StepName(Step step) {
     switch (step) {
@@ -228,6 +229,8 @@ const char* StepName(Step step) {
             return "reward claim";
         case Step::BackToMainMenu:
             return "return to the main menu";
+        case Step::Shop:
+            return "shop purchase";
         case Step::Settle:
             return "reward settlement";
         case Step::Quit:
@@ -296,7 +299,8 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
     static constexpr std::string_view Known[] = {
         "--endpoint", "--data-dir",           "--ca-file",
         "--seed",     "--time-scale",         "--time-limit",
-        "--content",  "--analytics-endpoint", "--attribution-endpoint"};
+        "--content",  "--analytics-endpoint", "--attribution-endpoint",
+        "--buy-offer"};
     ClientOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
@@ -317,6 +321,12 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
             options.CaFile = value;
         } else if (word == "--content") {
             options.ContentRoot = value;
+        } else if (word == "--buy-offer") {
+            if (value.empty()) {
+                error = "bad value for --buy-offer: an empty offer name";
+                return std::nullopt;
+            }
+            options.BuyOffer = value;
         } else if (word == "--analytics-endpoint" || word == "--attribution-endpoint") {
             std::string why;
             const std::optional<std::string> address = ParseHttpsAddress(value, why);
@@ -470,6 +480,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     LoginPlayer login;
     AccountDeletionPlayer deletion;
     TutorialPlayer tutorials(out);
+    ShopPlayer shop(out, options.BuyOffer);
 
     engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
     installer.InstallAndBuild();
@@ -728,7 +739,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     }
                     if (backAtMenuSince < 0) backAtMenuSince = elapsedSeconds();
                     if (elapsedSeconds() - backAtMenuSince < MenuPauseSeconds) return;
-                    step = Step::Settle;
+                    step = options.BuyOffer.empty() ? Step::Settle : Step::Shop;
                     return;
                 }
                 if (!tutorials.Running().empty()) return;
@@ -748,6 +759,11 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 }
                 return;
             }
+            case Step::Shop:
+                // A tutorial that starts at the menu is played through first.
+                if (!tutorials.Running().empty()) return;
+                if (shop.Step()) step = Step::Settle;
+                return;
             case Step::Settle:
                 if (RewardsSettled()) step = Step::Quit;
                 return;

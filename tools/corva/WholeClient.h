@@ -38,6 +38,10 @@ struct ClientOptions {
     double TimeLimitSeconds = 300;
     // The bundled content; empty: the default root.
     std::filesystem::path ContentRoot;
+    // The shop offer (its name or id) bought with its "buy" button on a
+    // visit to the shop from the main menu, after the match's road is back
+    // there; empty: no visit.
+    std::string BuyOffer;
 };
 
 // The environment's backend endpoint when no --endpoint is given: the
@@ -47,7 +51,8 @@ inline constexpr const char* DefaultEndpoint = "tls://127.0.0.1:7443";
 inline constexpr const char* Usage =
     "usage: corva [--endpoint URI] [--data-dir DIR] [--ca-file PATH] [--seed N]\n"
     "             [--time-scale X] [--time-limit SECONDS] [--content DIR]\n"
-    "             [--analytics-endpoint URL] [--attribution-endpoint URL]\n";
+    "             [--analytics-endpoint URL] [--attribution-endpoint URL]\n"
+    "             [--buy-offer OFFER]\n";
 
 // The https address `text` names, as the client sends to it: "https://",
 // a host name, an IPv4 address or a bracketed IPv6 address, an optional
@@ -88,7 +93,9 @@ inline constexpr const char* Usage =
 // outcome=<Outcome>", "reward xp=<n> prize-road=<n> coins=<before>-><after>"
 // (the coins before read when the normal match's matchmaking starts),
 // "results coins=<text>" (the results window's coin text as the run leaves
-// the window by its home button),
+// the window by its home button), with --buy-offer the shop visit's lines of
+// ShopPlayer ("shop open ...", "shop list ...", "shop tap ...", "purchase
+// ...", "shop back") once the road is back at the main menu,
 // "attribution tutorial_completed sent|unsent" (whether the saved record
 // holds the attribution's tutorial event as sent), "records user=<id>
 // coins=<n> xp=<n> prize-road=<n|-> wallet=<product>:<property>=<n>,..."

@@ -33,7 +33,9 @@ namespace CorvaTest {
 //
 // Users: a session's user is the session response's user id (the backend's
 // default response unless a test passes its own to Serve). Receipts and
-// purchase data are never written to the backend's event log.
+// purchase data are never written to the backend's event log; each answered
+// purchase paid with products is, as "connection <n>: soft purchase <id>
+// <RESULT> changes=<product>:<property>:<delta>:<final value>,...".
 //
 // Handlers run on the connections' threads; every member is safe from any
 // thread.
