@@ -1,7 +1,6 @@
 #include "app/headless/HeadlessInstallerHandOff.h"
 
 #include "app/headless/HeadlessWindows.h"
-#include "app/install/GameInstaller.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/views/PromoLayoutTemplates.h"
@@ -90,7 +89,7 @@ void HeadlessInstallerHandOff::InstallWindowTemplates() {
     UI::GameWindowTemplates::InstallCatalog();
     UI::CardPackScreenTemplates::InstallCatalog();
     Tutorial::HighlightManager::InstallCatalog();
-    Views::PromoLayoutTemplates::InstallCatalog(Install::GameInstaller::TryMainContainer());
+    Views::PromoLayoutTemplates::InstallCatalog(nullptr);
 }
 
 void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {

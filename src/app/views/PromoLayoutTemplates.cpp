@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/install/GameInstaller.h"
 #include "app/views/GachaPackModelComponent.h"
 #include "commerce/ads/AdsMenuTemplates.h"
 #include "commerce/promo/ProductSpriteComponent.h"
@@ -31,7 +32,8 @@ namespace {
 using Platform::GameObject;
 namespace PS = Orvex::PromoSystem;
 
-// The container later copies are injected from (set by InstallCatalog).
+// The container later copies are injected from (set by InstallCatalog);
+// null: the game installer's kept one.
 std::atomic<Platform::DiContainer*> layoutContainer{nullptr};
 
 // The product texts' operations.
@@ -90,7 +92,9 @@ public:
     // The set's bindings, the copy injected; the root.
     GameObject* Finish() {
         for (auto& [key, bindings] : bindings_) set_->promoSetDictionary.Add(key, std::move(bindings));
-        if (Platform::DiContainer* container = layoutContainer.load()) container->InjectGameObject(*root_);
+        Platform::DiContainer* container = layoutContainer.load();
+        if (container == nullptr) container = Install::GameInstaller::TryMainContainer();
+        if (container != nullptr) container->InjectGameObject(*root_);
         return root_;
     }
 

@@ -40,9 +40,10 @@ namespace Corvalis::Views {
 // its transaction, ProductSet the picture and the texts their product,
 // PackSet the model its card pack.
 //
-// Every copy is injected from the container InstallCatalog was given (the
-// pack model takes the card-pack service, the video positions the ad
-// services), when one was. Main thread only.
+// Every copy is injected from the container InstallCatalog was given, or
+// without one from the game installer's kept container while one is stored
+// (the pack model takes the card-pack service, the video positions the ad
+// services). Main thread only.
 class PromoLayoutTemplates {
 public:
     static constexpr const char* ShopOfferRowKey = "Promo/ShopOfferRow";
@@ -63,9 +64,9 @@ public:
     // A catalog addressing each layout by its address, as an object template.
     [[nodiscard]] static std::shared_ptr<Platform::Assets::ContentCatalogData> Catalog();
     // Puts Catalog() into the game's addressed assets (initialising them when
-    // they are not) and injects later copies from `container` (borrowed; null:
-    // none). A content install replaces the catalogs: install it again after
-    // each one.
+    // they are not) and injects later copies from `container` (borrowed, kept
+    // until the next call; null: the game installer's kept container). A
+    // content install replaces the catalogs: install it again after each one.
     static void InstallCatalog(Platform::DiContainer* container);
 };
 
