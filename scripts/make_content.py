@@ -1793,9 +1793,17 @@ PROMO_END = 4102444800     # 2100-01-01 00:00 UTC
 PROMO_OFFER_TYPES = {"None": 0, "Information": 50, "TimeBased": 100, "Triggered": 150}
 
 
+def promo_display(value, path, sets=None):
+    """One display: its type, its layout's address and what its layout's promo set is given."""
+    display = {"Type": {"layoutType": value}, "AssetPath": path}
+    if sets:
+        display["setsData"] = sets
+    return display
+
+
 def promo_offer(campaign, offer_type, displays, actions, **extra):
     offer = {"campaignId": campaign, "offerType": PROMO_OFFER_TYPES[offer_type], "startDate": PROMO_START, "endDate": PROMO_END,
-             "displayConfigs": [{"Type": {"layoutType": value}, "AssetPath": path} for value, path in displays],
+             "displayConfigs": [promo_display(*display) for display in displays],
              "actionConfigs": [{"ActionId": action_id, "MethodName": method, "Parameter": parameter}
                                for action_id, method, parameter in actions]}
     offer.update(extra)
@@ -1808,19 +1816,39 @@ def campaigns():
     popup = "corva_gem_rescue"
     offers = {
         shop: {
-            "shop_pack_super": promo_offer(shop, "TimeBased", [(70, "Promo/ShopOfferRow")],
-                                           [("buy", "Purchase", "buy_pack_premium_super")]),
-            "shop_gems_medium": promo_offer(shop, "TimeBased", [(80, "Promo/ShopGemsCounter")],
-                                            [("buy", "Purchase", "buy_gems_medium")]),
-            "shop_bundle_mega": promo_offer(shop, "TimeBased",
-                                            [(120, "Promo/ShopBundleBadge"), (130, "Promo/BundleStartPage")],
-                                            [("open", "RedirectToTarget", "BundleBadge"),
-                                             ("buy", "Purchase", "buy_pack_premium_mega")]),
+            "shop_pack_super": promo_offer(
+                shop, "TimeBased",
+                [(70, "Promo/ShopOfferRow", {"transaction_id": "buy_pack_premium_super",
+                                             "pack_id": "pack_premium_super"})],
+                [("buy", "Purchase", "buy_pack_premium_super")]),
+            # The row paid with coins.
+            "shop_stamina_drink": promo_offer(
+                shop, "TimeBased",
+                [(70, "Promo/ShopOfferRow", {"transaction_id": "BuyConsumableRareStaminaDrink",
+                                             "product_id": "RareStaminaDrink"})],
+                [("buy", "Purchase", "BuyConsumableRareStaminaDrink")]),
+            "shop_gems_medium": promo_offer(
+                shop, "TimeBased",
+                [(80, "Promo/ShopGemsCounter", {"transaction_id": "buy_gems_medium", "product_id": "gem"})],
+                [("buy", "Purchase", "buy_gems_medium")]),
+            "shop_bundle_mega": promo_offer(
+                shop, "TimeBased",
+                [(120, "Promo/ShopBundleBadge", {"transaction_id": "buy_pack_premium_mega",
+                                                 "pack_id": "pack_premium_mega"}),
+                 (130, "Promo/BundleStartPage", {"transaction_id": "buy_pack_premium_mega",
+                                                 "pack_id": "pack_premium_mega"})],
+                [("open", "RedirectToTarget", "BundleBadge"),
+                 ("buy", "Purchase", "buy_pack_premium_mega")]),
+            # The page of the progressive rewarded videos (the shop's display type 130).
+            "shop_progressive_videos": promo_offer(
+                shop, "TimeBased", [(130, "Promo/ProgressiveVideos")],
+                [("watch", "RedirectToTarget", "ProgressiveVideoAds")]),
         },
         popup: {
             # Offered when the player is short of gems.
             "gem_rescue_popup": promo_offer(
-                popup, "Triggered", [(10, "Promo/GemRescuePopup")],
+                popup, "Triggered", [(10, "Promo/GemRescuePopup", {"transaction_id": "buy_gems_small",
+                                                                   "product_id": "gem"})],
                 [("buy", "Purchase", "buy_gems_small"), ("close", "Dismiss", "")],
                 popupTriggerConfig={"kind": "TriggerOnEvent", "name": "gem_rescue_shortage",
                                     "activationEventConfig": {"EventsNames": ["ON_NOT_ENOUGH_GEM_EVENT"]}}),
@@ -1836,6 +1864,10 @@ def campaigns():
 def check_campaigns(tables, packages, offers, display_types):
     """Every offer is valid as the promotion engine reads it and names what exists."""
     transactions = {row["name"] for row in tables["qbx.transactions"]}
+    products = {row["name"] for row in tables["qbx.products"]}
+    packs = {row["id"] for row in tables["GachaPack"]}
+    # What each key of a display's sets names, as its layout's setters take it.
+    named_by_set = {"transaction_id": transactions, "product_id": products, "pack_id": packs}
     types = {entry["value"]: entry["name"] for entry in display_types["displayTypes"]}
     assert len(types) == len(display_types["displayTypes"]), "a display type value is listed twice"
     listed = [package["CampaignId"] for package in packages["Packages"]]
@@ -1856,6 +1888,9 @@ def check_campaigns(tables, packages, offers, display_types):
                 assert value in types, "%s: display type %d is not listed" % (where, value)
                 assert value not in seen, "%s: display type %d twice" % (where, value)
                 seen.add(value)
+                for key, named in display.get("setsData", {}).items():
+                    assert key in named_by_set, "%s: unknown set key %s" % (where, key)
+                    assert named in named_by_set[key], "%s: %s names no %s" % (where, key, named)
             for action in offer["actionConfigs"]:
                 method, parameter = action["MethodName"], action["Parameter"]
                 assert method in ("Purchase", "RedirectToTarget", "OpenURL", "Dismiss"), where

@@ -11,8 +11,8 @@ output and the backend's request log. Usage:
 Cases: new-user, returning-player, kept-store, card-packs, refused-opens, login-retry,
 limit-extensions, claim-retries,
 reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
-tutorial-sequence, tutorial-reconnect, first-run-cut-short, first-run-killed, open-menus, one
-case for each damaged record of DAMAGED_RECORDS, and soak-seed-N for each
+tutorial-sequence, tutorial-reconnect, first-run-cut-short, first-run-killed, open-menus,
+shop-purchase, one case for each damaged record of DAMAGED_RECORDS, and soak-seed-N for each
 seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
 also serve a loopback analytics intake (the backend's --intake-record) that the
 client's analytics and attribution post to.
@@ -1168,6 +1168,95 @@ def case_bad_options(args, folder):
         check(done.stdout == "", "corva-backend %r printed output" % words)
 
 
+def content_rows(table, column, name, content=CONTENT_DIR):
+    """The (product, property) -> value rows of a bundle or a cost."""
+    return {(row["product_name"], row["property_name"]): row["value"]
+            for row in content_table(table, content) if row[column] == name}
+
+
+def coin_offer(content=CONTENT_DIR):
+    """The first bundled shop offer (campaign files by name) whose "buy"
+    action's transaction costs coins alone: its name, the transaction, the
+    coins it costs and what it gives, by "product:property"."""
+    shop_types = (70, 80, 120, 130)
+    transactions = {row["name"]: row for row in content_table("qbx.transactions", content)}
+    folder = os.path.join(content, "Campaigns")
+    for campaign in sorted(os.listdir(folder)):
+        if not os.path.isdir(os.path.join(folder, campaign)):
+            continue
+        for name in sorted(os.listdir(os.path.join(folder, campaign))):
+            with open(os.path.join(folder, campaign, name)) as source:
+                offer = json.load(source)
+            if not any(display["Type"]["layoutType"] in shop_types for display in offer["displayConfigs"]):
+                continue
+            for action in offer["actionConfigs"]:
+                transaction = transactions.get(action["Parameter"])
+                if action["ActionId"] != "buy" or action["MethodName"] != "Purchase" or transaction is None:
+                    continue
+                cost = content_rows("qbx.products_costs", "cost_name", transaction["cost_name"], content)
+                if transaction["cost_type"] != "product" or list(cost) != [("coin", "amount")]:
+                    continue
+                goods = content_rows("qbx.bundle_products", "bundle_name", transaction["bundle_name"], content)
+                return (os.path.splitext(name)[0], transaction["name"], cost[("coin", "amount")],
+                        {"%s:%s" % key: value for key, value in goods.items()})
+    return None
+
+
+SOFT_PURCHASE = r"connection \d+: soft purchase (\S+) (\w+) changes=(\S*)$"
+
+
+def case_shop_purchase(args, folder):
+    """After its match the player opens and closes the settings popup and the
+    profile window, then opens the shop from the main menu, buys the coin
+    offer with its card's buy button, leaves the purchase's screen and the
+    shop by their buttons: the price shown and paid and the goods given are
+    the content's, and the backend charged and granted just that."""
+    found = coin_offer()
+    if found is None:
+        raise Skipped("no bundled shop offer is paid with coins alone")
+    offer, transaction, price, goods = found
+    backend = Backend(args.backend, folder, [])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"),
+                                      ["--open-menus", "--buy-offer", offer])
+    finally:
+        backend.stop()
+    check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
+    menus = [line for line in lines if line.startswith("menus ")]
+    check(menus == OPEN_MENUS, "the menus were not visited as a player does: %r" % menus)
+    # A promotion popup over the shop ("shop popup ..."), closed first, may come or not.
+    shop = [line for line in lines if line.startswith(("shop ", "purchase ")) and not line.startswith("shop popup ")]
+    check([line.split(" ")[0:2] for line in shop] == [["shop", "open"], ["shop", "list"], ["shop", "tap"],
+                                                     ["purchase", offer], ["shop", "purchase-complete"],
+                                                     ["shop", "tap"], ["shop", "back"]],
+          "the shop visit's lines: %r" % shop)
+    check(lines.index(shop[0]) > lines.index(next(line for line in lines if line.startswith("results coins="))),
+          "the shop was opened before the match's road was back at the main menu")
+    listed = shop[1].split(" ", 2)[2].split(",")
+    check("70:%s" % offer in listed, "the shop did not list %s in its offer rows: %r" % (offer, listed))
+    tapped = re.match(r"shop tap (\S+) BuyButton price=(.*)$", shop[2])
+    check(tapped is not None and tapped.group(1) == offer, "not a tap on %s's buy button: %r" % (offer, shop[2]))
+    check(re.search(r"\b%d\b" % price, tapped.group(2)) is not None,
+          "the card shows the price %r, the content says %d coins" % (tapped.group(2), price))
+    changes = {}
+    for change in shop[3].split(" wallet=", 1)[1].split(","):
+        key, values = change.split("=")
+        before, after = values.split("->")
+        changes[key] = int(after) - int(before)
+    expected = dict(goods)
+    expected["coin:amount"] = expected.get("coin:amount", 0) - price
+    check(changes == expected, "the purchase changed the wallet by %r, the content says %r" % (changes, expected))
+    paid = [match for match in (re.match(SOFT_PURCHASE, line) for line in backend.log_lines) if match]
+    check(len(paid) == 1 and paid[0].group(1) == transaction and paid[0].group(2) == "OK",
+          "the backend did not sell %s once: %r" % (transaction, [match.group(0) for match in paid]))
+    charged = {}
+    for change in paid[0].group(3).split(","):
+        product, prop, delta, final = change.split(":")
+        charged["%s:%s" % (product, prop)] = int(delta)
+    check(charged == expected, "the backend charged and granted %r, the content says %r" % (charged, expected))
+    check_records_match_store(lines, backend)
+
+
 # Seeds of the soak (soak.py) whose faults once broke an invariant, each
 # kept as a case of its own: the seed's whole run, checked as the soak checks
 # it. The backend's faults are the same on every run; the client's own
@@ -1249,6 +1338,7 @@ CASES = {
     "tutorial-reconnect": case_tutorial_reconnect,
     "saved-environment": case_saved_environment,
     "open-menus": case_open_menus,
+    "shop-purchase": case_shop_purchase,
 }
 for _seed in SOAK_SEEDS:
     CASES["soak-seed-%d" % _seed] = case_soak_seed(_seed)

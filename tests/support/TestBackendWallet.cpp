@@ -99,21 +99,39 @@ void TestBackendWallet::Serve(TestBackend& backend, user::CreateSessionResponse 
             }
             exchange.Reply(response);
         });
-    backend.On<user::QBX>([this](const user::QBX& carrier, BackendExchange& exchange) {
+    backend.On<user::QBX>([this, &backend](const user::QBX& carrier, BackendExchange& exchange) {
         pb::FromClient request;
         if (!request.ParseFromString(carrier.qbx_opaque_data())) {
             throw std::runtime_error("TestBackendWallet: a wallet request that does not decode");
         }
         user::QBX answer;
+        pb::FromServer answered;
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(request);
             const auto found = connectionUsers_.find(exchange.Connection().Index());
             if (found == connectionUsers_.end()) throw std::runtime_error("TestBackendWallet: no session");
-            answer.set_qbx_opaque_data(Answer(found->second, request).SerializeAsString());
+            answered = Answer(found->second, request);
+            answer.set_qbx_opaque_data(answered.SerializeAsString());
         }
         NotifyChange();
         exchange.Reply(answer);
+        // What a purchase paid with products charged and granted.
+        if (answered.has_soft_purchase_res()) {
+            const pb::SoftPurchaseResponse& purchase = answered.soft_purchase_res();
+            std::string line = "connection " + std::to_string(exchange.Connection().Index()) +
+                               ": soft purchase " + purchase.soft_purchase_id() + " " +
+                               pb::SoftPurchaseResponse::result_enum_Name(purchase.result()) + " changes=";
+            bool first = true;
+            for (const auto& change : purchase.wallet_update().wallet_product_changes()) {
+                for (const auto& property : change.changes()) {
+                    line += (first ? "" : ",") + change.product_id() + ":" + property.property_id() + ":" +
+                            std::to_string(property.delta()) + ":" + std::to_string(property.final_value());
+                    first = false;
+                }
+            }
+            backend.LogEvent(line);
+        }
     });
 }
 

@@ -23,6 +23,7 @@
 #include "OnExit.h"
 #include "PointerPlayer.h"
 #include "PopupPlayer.h"
+#include "ShopPlayer.h"
 #include "TutorialPlayer.h"
 #include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
@@ -237,7 +238,7 @@ bool RewardsSettled() {
 }
 
 // The road of one run, step by step, read once per frame.
-enum class Step { MainMenu, TierSelector, MatchEnd, Claim, BackToMainMenu, Settle, Quit, Done };
+enum class Step { MainMenu, TierSelector, MatchEnd, Claim, BackToMainMenu, Shop, Settle, Quit, Done };
 
 const char* StepName(Step step) {
     switch (step) {
@@ -251,6 +252,8 @@ const char* StepName(Step step) {
             return "reward claim";
         case Step::BackToMainMenu:
             return "return to the main menu";
+        case Step::Shop:
+            return "shop purchase";
         case Step::Settle:
             return "reward settlement";
         case Step::Quit:
@@ -325,7 +328,8 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
                                                  "--content",
                                                  "--analytics-endpoint",
                                                  "--attribution-endpoint",
-                                                 "--limit-extensions"};
+                                                 "--limit-extensions",
+                                                 "--buy-offer"};
     ClientOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
@@ -357,6 +361,12 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
                 return std::nullopt;
             }
             options.LimitExtensionsFromStdin = true;
+        } else if (word == "--buy-offer") {
+            if (value.empty()) {
+                error = "bad value for --buy-offer: an empty offer name";
+                return std::nullopt;
+            }
+            options.BuyOffer = value;
         } else if (word == "--analytics-endpoint" || word == "--attribution-endpoint") {
             std::string why;
             const std::optional<std::string> address = ParseHttpsAddress(value, why);
@@ -511,6 +521,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     AccountDeletionPlayer deletion;
     TutorialPlayer tutorials(out);
     MenuPlayer menus(out);
+    ShopPlayer shop(out, options.BuyOffer);
 
     engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
     installer.InstallAndBuild();
@@ -772,7 +783,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     if (elapsedSeconds() - backAtMenuSince < MenuPauseSeconds) return;
                     // The settings popup and the profile window, opened and closed.
                     if (options.OpenMenus && !menus.Step()) return;
-                    step = Step::Settle;
+                    step = options.BuyOffer.empty() ? Step::Settle : Step::Shop;
                     return;
                 }
                 if (!tutorials.Running().empty()) return;
@@ -792,6 +803,11 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 }
                 return;
             }
+            case Step::Shop:
+                // A tutorial that starts at the menu is played through first.
+                if (!tutorials.Running().empty()) return;
+                if (shop.Step()) step = Step::Settle;
+                return;
             case Step::Settle:
                 if (RewardsSettled()) step = Step::Quit;
                 return;

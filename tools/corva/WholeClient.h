@@ -45,6 +45,10 @@ struct ClientOptions {
     // popup and the profile window and closes them (MenuPlayer) before the
     // quit.
     bool OpenMenus = false;
+    // The shop offer (its name or id) bought with its "buy" button on a
+    // visit to the shop from the main menu, after the match's road is back
+    // there; empty: no visit.
+    std::string BuyOffer;
 };
 
 // The environment's backend endpoint when no --endpoint is given: the
@@ -55,7 +59,7 @@ inline constexpr const char* Usage =
     "usage: corva [--endpoint URI] [--data-dir DIR] [--ca-file PATH] [--seed N]\n"
     "             [--time-scale X] [--time-limit SECONDS] [--limit-extensions stdin]\n"
     "             [--content DIR] [--analytics-endpoint URL] [--attribution-endpoint URL]\n"
-    "             [--open-menus]\n";
+    "             [--open-menus] [--buy-offer OFFER]\n";
 
 // The https address `text` names, as the client sends to it: "https://",
 // a host name, an IPv4 address or a bracketed IPv6 address, an optional
@@ -102,6 +106,9 @@ inline constexpr const char* Usage =
 // the window by its home button),
 // with --open-menus the lines of MenuPlayer ("menus tap <path>", "menus open
 // <entry>", "menus closed <entry>") once back at the main menu,
+// with --buy-offer the shop visit's lines of
+// ShopPlayer ("shop open ...", "shop list ...", "shop tap ...", "purchase
+// ...", "shop back") once the road is back at the main menu,
 // "attribution tutorial_completed sent|unsent" (whether the saved record
 // holds the attribution's tutorial event as sent), "records user=<id>
 // coins=<n> xp=<n> prize-road=<n|-> wallet=<product>:<property>=<n>,..."

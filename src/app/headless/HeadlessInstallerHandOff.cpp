@@ -3,6 +3,7 @@
 #include "app/headless/HeadlessWindows.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/menu/MainMenuState.h"
+#include "app/views/PromoLayoutTemplates.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchSeams.h"
 #include "net/backend/VorlinkComm.h"
@@ -88,6 +89,7 @@ void HeadlessInstallerHandOff::InstallWindowTemplates() {
     UI::GameWindowTemplates::InstallCatalog();
     UI::CardPackScreenTemplates::InstallCatalog();
     Tutorial::HighlightManager::InstallCatalog();
+    Views::PromoLayoutTemplates::InstallCatalog(nullptr);
 }
 
 void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {

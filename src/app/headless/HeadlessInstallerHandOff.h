@@ -37,10 +37,11 @@ public:
     void BindSeams(Platform::DiContainer& container) override;
     [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override { return Network; }
 
-    // Puts the registered windows' object templates and the tutorial
-    // highlight's overlay into the addressed assets (initialising them when
-    // they are not): after the installer has registered them, and again after
-    // each content install.
+    // Puts the registered windows' object templates, the tutorial
+    // highlight's overlay and the campaigns' offer layouts (injected from the
+    // game installer's container) into the addressed assets (initialising
+    // them when they are not): after the installer has registered them, and
+    // again after each content install.
     static void InstallWindowTemplates();
     // Once the installer has built the container: the overlay's exit on the
     // window manager, the set break's, the characters' and the match's window

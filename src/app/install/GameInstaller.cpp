@@ -102,6 +102,7 @@
 #include "windows/menus/MenuWindowTemplates.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/SettingsPopupSeams.h"
+#include "windows/menus/ShopServiceAdapters.h"
 #include "windows/profile/CharactersWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
@@ -623,6 +624,15 @@ void GameInstaller::InstallProjectContextBindings() {
     c.BindIfNotBound<UI::IShopEntry>().FromInstance(&ShopEntry()).AsSingle();
     c.BindIfNotBound<Promo::IShopRedirectEntry>().FromInstance(&ShopEntry()).AsSingle();
     c.BindIfNotBound<Commerce::IPurchaseCompleteEntry>().FromInstance(&ShopEntry()).AsSingle();
+    // The pending-purchase popup's services: the wallet transaction it starts
+    // and the connection's heartbeat it holds off meanwhile.
+    c.BindIfNotBound<UI::IPendingTransactionStarter>().To<UI::WalletPendingTransactionStarter>().AsSingle();
+    c.BindIfNotBound<UI::IHeartbeatTimeout>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<UI::ConnectionHeartbeatTimeout>(
+                d.Resolve<Services::GameNetworkServicesManager>());
+        })
+        .AsSingle();
     // The card-pack service: the card-pack singleton on a node of its own
     // (the engine owns it), made when the container finishes building so
     // that its card-pack listener is there before any request.

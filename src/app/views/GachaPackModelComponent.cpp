@@ -19,6 +19,13 @@ void GachaPackModelComponent::SetGachaId(std::string id) {
     gachaId = std::move(id);
 }
 
+const Orvex::UI::ReloadableSetters& GachaPackModelComponent::Setters() const {
+    static const Orvex::UI::ReloadableSetters setters =
+        Orvex::UI::ReloadableSetters(ReloadableComponent::Setters())
+            .Add("SetGachaId", &GachaPackModelComponent::SetGachaId);
+    return setters;
+}
+
 Platform::Task<bool> GachaPackModelComponent::ReloadComponentAsync() {
     if (instantiatedPack) co_return true;
     if (!packCreation_) packCreation_ = CreatePack();

@@ -49,6 +49,8 @@ public:
 
     // True once the piece shows its model.
     [[nodiscard]] Platform::Task<bool> ReloadComponentAsync() override;
+    // SetGachaId, for the view's promo set.
+    [[nodiscard]] const Orvex::UI::ReloadableSetters& Setters() const override;
 
 private:
     [[nodiscard]] Platform::Task<void> CreatePack();

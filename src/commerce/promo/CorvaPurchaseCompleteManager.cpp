@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/ui/Button.h"
 #include "wallet/QbxHelper.h"
 #include "windows/menus/PurchaseCompletePopup.h"
 #include "windowscore/Window.h"
@@ -33,5 +34,19 @@ bool CorvaPurchaseCompleteManager::LoadLayoutsEvaluation(const std::string& conf
     if (*type == CurrencyType) return productId.find(configurationKey) != std::string::npos;
     return configurationKey == *type;
 }
+
+void ExitPurchaseCompleteOnClick::Awake() {
+    Platform::Button* button = GetComponent<Platform::Button>();
+    if (button == nullptr) return;
+    const Platform::Handle<ExitPurchaseCompleteOnClick> self(this);
+    click_ = button->SubscribeClick([self] {
+        if (ExitPurchaseCompleteOnClick* component = self.Get()) {
+            if (CorvaPurchaseCompleteManager* exiting = component->manager.Get())
+                exiting->ExitPurchaseComplete();
+        }
+    });
+}
+
+void ExitPurchaseCompleteOnClick::OnDestroy() { click_.Reset(); }
 
 }  // namespace Orvex::Corvalis::PurchaseComplete

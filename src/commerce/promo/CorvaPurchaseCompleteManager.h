@@ -3,7 +3,10 @@
 #include <string>
 
 #include "monetization/purchases/PurchaseCompleteManager.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
+#include "platform/util/EventSource.h"
 
 namespace Orvex::Corvalis::PurchaseComplete {
 
@@ -28,6 +31,23 @@ public:
     // and fits no key, so it takes the default layout.
     [[nodiscard]] bool LoadLayoutsEvaluation(const std::string& configurationKey,
                                              const std::string& productId) override;
+};
+
+// The purchase-complete popup's proceed button as its template sets it: a
+// click leaves the popup through `manager` (ExitPurchaseComplete). The
+// popup's own code-added actions (opening bought packs) come beside it.
+// Subscribes to the button on its own node when awakened; `manager` is held
+// weakly. Main thread only.
+class ExitPurchaseCompleteOnClick final : public Platform::Component {
+public:
+    Platform::Handle<CorvaPurchaseCompleteManager> manager;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Subscription click_;
 };
 
 }  // namespace Orvex::Corvalis::PurchaseComplete

@@ -9,6 +9,7 @@
 #include "match/view/AudioEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/graphics/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "promo/shop/ShopDisplayComponent.h"
 #include "windows/menus/ShopWindow.h"
@@ -138,5 +139,18 @@ void CorvaShopManager::OnDestroy() {
     scaleOnInitialized = {};
     ShopManager::OnDestroy();
 }
+
+void ExitShopOnClick::Awake() {
+    Platform::Button* button = GetComponent<Platform::Button>();
+    if (button == nullptr) return;
+    const Platform::Handle<ExitShopOnClick> self(this);
+    click_ = button->SubscribeClick([self] {
+        if (ExitShopOnClick* component = self.Get()) {
+            if (CorvaShopManager* shop = component->manager.Get()) shop->ExitShop();
+        }
+    });
+}
+
+void ExitShopOnClick::OnDestroy() { click_.Reset(); }
 
 }  // namespace Orvex::Corvalis::Shop

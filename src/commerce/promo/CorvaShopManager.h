@@ -102,4 +102,20 @@ private:
     bool reconnectSubscribed = false;
 };
 
+// The shop window's own way back (for devices without a back button): a
+// click of the button on its node runs `manager`'s ExitShop, as the back
+// button does. Subscribes when awakened; `manager` is held weakly. Main
+// thread only.
+class ExitShopOnClick final : public Platform::Component {
+public:
+    Platform::Handle<CorvaShopManager> manager;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Subscription click_;
+};
+
 }  // namespace Orvex::Corvalis::Shop

@@ -18,6 +18,7 @@
 
 #include "app/notifications/CorvaNotificationsManager.h"
 #include "app/states/startup/StartupSeams.h"
+#include "app/views/PromoLayoutTemplates.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/UpgradeManager.h"
 #include "characters/ui/CardsBar.h"
@@ -33,6 +34,9 @@
 #include "match/hud/InGameMessage.h"
 #include "match/hud/InfoBoard.h"
 #include "match/results/ConsumableService.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/assets/Providers.h"
+#include "platform/assets/ResourceLocation.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/gacha/GachaPackVisual.h"
@@ -687,6 +691,35 @@ TEST(ContentContract, EveryWindowTemplateTheCodeOpensHasItsRegistryEntry) {
     for (const json& item : windows.at("items"))
         registered.insert(item.at("data").at("templateGuid").get<std::string>());
     for (const std::string& id : ids) EXPECT_TRUE(registered.count(id)) << "no window entry for " << id;
+}
+
+// ---- promotion layouts -----------------------------------------------------------
+
+TEST(ContentContract, EveryLayoutTheBundledCampaignsAddressResolvesToACodeBuiltLayout) {
+    namespace fs = std::filesystem;
+    using Platform::Assets::NodeTemplate;
+    const auto locator = Corvalis::Views::PromoLayoutTemplates::Catalog()->CreateLocator();
+    std::set<std::string> addressed;
+    for (const auto& campaign : fs::directory_iterator(fs::path(CORVA_CONTENT_DIR) / "Campaigns")) {
+        if (!campaign.is_directory()) continue;
+        for (const auto& file : fs::directory_iterator(campaign.path())) {
+            std::ifstream stream(file.path());
+            const json offer = json::parse(stream, nullptr, false);
+            ASSERT_TRUE(offer.is_object()) << file.path();
+            for (const json& display : offer.at("displayConfigs"))
+                addressed.insert(display.at("AssetPath").get<std::string>());
+        }
+    }
+    ASSERT_FALSE(addressed.empty());
+    for (const std::string& address : addressed) {
+        SCOPED_TRACE(address);
+        std::vector<Platform::Assets::LocationPtr> found;
+        ASSERT_TRUE(locator->Locate(address, NodeTemplate::TypeName, found)) << "no layout at " << address;
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]->ProviderId(), Platform::Assets::NodeTemplateProvider::Id);
+        EXPECT_TRUE(Platform::Assets::NodeTemplates::Find(found[0]->InternalId()) != nullptr)
+            << "no object template " << found[0]->InternalId();
+    }
 }
 
 }  // namespace

@@ -111,6 +111,7 @@
 #include "windows/match/MatchMakingSeams.h"
 #include "windows/match/MenuAndResultTemplates.h"
 #include "windows/menus/ShopSeams.h"
+#include "windows/menus/ShopServiceAdapters.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/states/MatchStateSeams.h"
@@ -841,6 +842,19 @@ TEST_F(GameInstallerTest, TheMatchFlowWindowsSeamsAreTheGames) {
     EXPECT_NE(dynamic_cast<MainMenuFlowControllerFlow*>(UI::MainMenuServices::Current().Flow), nullptr);
     UI::MainMenuServices::Reset();
     M::MatchServices::Remove({.TierCards = M::MatchServices::Current().TierCards});
+}
+
+// The pending-purchase popup starts its wallet transaction and holds the
+// heartbeat off through these; unbound, a purchase paid with currency
+// waits on its popup for good.
+TEST_F(GameInstallerTest, ThePendingPurchasePopupsTransactionAndHeartbeatAreTheGames) {
+    Install();
+    EXPECT_NE(dynamic_cast<Corvalis::UI::WalletPendingTransactionStarter*>(
+                  container.TryResolve<Corvalis::UI::IPendingTransactionStarter>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<Corvalis::UI::ConnectionHeartbeatTimeout*>(
+                  container.TryResolve<Corvalis::UI::IHeartbeatTimeout>()),
+              nullptr);
 }
 
 TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {

@@ -12,6 +12,7 @@
 #include "monetization/purchases/PurchaseCompleteListView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "promo/displays/ProductTextComponent.h"
 #include "promo/engine/PromoDelegates.h"
@@ -83,6 +84,18 @@ TEST_F(PurchaseCompleteTemplateTest, ThePopupFindsTheGamesManagerOverACardListAn
         root->GetComponentInChildren<Orvex::UI::IProductTextComponent>(true));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->operation, CorvaShopTemplates::TransactionDescriptionText);
+}
+
+// A purchase without packs keeps only the template's action on the proceed
+// button: it leaves the popup (the manager hides the card list first).
+TEST_F(PurchaseCompleteTemplateTest, TheProceedButtonLeavesThePopupThroughItsManager) {
+    auto* popup = root->GetComponent<Corvalis::UI::PurchaseCompletePopup>();
+    auto* manager = root->GetComponentInChildren<CorvaPurchaseCompleteManager>();
+    ASSERT_TRUE(popup != nullptr && manager != nullptr && popup->proceedButton.Get() != nullptr);
+    Platform::GameObject* list = manager->purchaseCompleteListView->GetGameObject();
+    ASSERT_TRUE(list->ActiveSelf());
+    popup->proceedButton->Click();
+    EXPECT_FALSE(list->ActiveSelf()) << "the proceed button did not leave the popup";
 }
 
 TEST_F(PurchaseCompleteTemplateTest, TheManagerLaysOutACardPerBoughtProductFilledWithItsProduct) {

@@ -34,7 +34,9 @@ namespace CorvaTest {
 //
 // Users: a session's user is the session response's user id (the backend's
 // default response unless a test passes its own to Serve). Receipts and
-// purchase data are never written to the backend's event log.
+// purchase data are never written to the backend's event log; each answered
+// purchase paid with products is, as "connection <n>: soft purchase <id>
+// <RESULT> changes=<product>:<property>:<delta>:<final value>,...".
 //
 // The starting wallet of a new account is the bundle the settings table
 // ("table_qbx.settings.json", row "default", else its first row) names in
