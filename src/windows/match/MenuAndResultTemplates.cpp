@@ -173,10 +173,16 @@ Match::ResultWindowAvatarController* AddAvatar(GameObject& parent, const char* n
 }
 
 // The results window as the results HUD reads it (the window's node holds
-// both, so the window outlives the HUD's use of it).
+// both, so the window outlives the HUD's use of it). A winner's experience
+// flight waits for the coins' (the HUD starts only a loser's at the panel's
+// end): the panel's animation sends WinnerXpMessage once the coins have
+// landed, and for a winner this starts it.
 class ResultWindowHudView final : public Platform::Component, public Match::IMatchResultWindow {
 public:
+    static constexpr std::string_view WinnerXpMessage = "StartWinnerXpAnimation";
+
     Platform::Handle<MatchResultWindow> window;
+    Platform::Handle<Match::HUDAnimationController> hud;
 
     [[nodiscard]] bool HasPlayedXPAnimations() const override {
         const MatchResultWindow* w = window.Get();
@@ -189,6 +195,14 @@ public:
     [[nodiscard]] bool IsLocalPlayerWinner() const override {
         const MatchResultWindow* w = window.Get();
         return w != nullptr && w->IsLocalPlayerWinner();
+    }
+
+protected:
+    bool ReceiveMessage(std::string_view method, const Platform::MessageArgument&) override {
+        if (method != WinnerXpMessage) return false;
+        Match::HUDAnimationController* controller = hud.Get();
+        if (controller != nullptr && IsLocalPlayerWinner()) controller->StartXpAnimation();
+        return true;
     }
 };
 
@@ -205,14 +219,15 @@ Match::FlyingRewardBehaviour* AddFlight(GameObject& hud, const char* name, GameO
 // the experience flight from the XP gained to the small profile (which
 // shows the last displayed level and animates to the new one), the plus
 // buttons of both counters, and the panel's entry animation whose events
-// start the widgets' sounds, the coin flight and, for a loser, the
-// experience flight.
+// start the widgets' sounds, the coin flight and the experience flight (a
+// loser's at the panel's end, a winner's after the coins').
 void AddResultsHud(GameObject& root, MatchResultWindow& window, CorvaCurrencyUpdater& coins,
                    CorvaCurrencyUpdater& gems) {
     GameObject* node = Child(root, Templates::ResultsHudName);
     auto* hud = node->AddComponent<Match::HUDAnimationController>();
     auto* view = node->AddComponent<ResultWindowHudView>();
     view->window = &window;
+    view->hud = hud;
     hud->matchResultWindow = view;
     auto* profile = AddProfileButtonParts(*Child(*node, "Profile"), false);
     hud->characterProfile = profile;
@@ -233,6 +248,8 @@ void AddResultsHud(GameObject& root, MatchResultWindow& window, CorvaCurrencyUpd
     animator->AddEvent(Templates::ResultsPanelEnterState, 0.3f, "StartCurrencyAnimation");
     animator->AddEvent(Templates::ResultsPanelEnterState, 0.6f, "OnPanelXPWidgetStartAnimation");
     animator->AddEvent(Templates::ResultsPanelEnterState, 0.8f, "OnPanelEnterAnimationFinished");
+    animator->AddEvent(Templates::ResultsPanelEnterState, 1.4f,
+                       std::string(ResultWindowHudView::WinnerXpMessage));
     animator->Play(Templates::ResultsPanelEnterState);
 }
 

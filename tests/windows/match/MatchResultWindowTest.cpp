@@ -197,11 +197,12 @@ TEST_F(MatchResultWindowTest, TheResultsHudCountsTheCoinsUpAfterAWinAndTheCounte
     CounterShop shop;
     Hold({{"coin", 100}});
     Hold({{"coin", 250}});
+    // A winner's coins count up from before the match; after either outcome
+    // the experience flies and the plus buttons show once it has landed.
     const struct {
         std::int32_t winner;
         std::int64_t shownFirst;
-        bool plusShown;
-    } cases[] = {{0, 100, false}, {1, 250, true}};
+    } cases[] = {{0, 100}, {1, 250}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.winner);
         GameState state = CorvaTest::MakeMatchState();
@@ -218,10 +219,10 @@ TEST_F(MatchResultWindowTest, TheResultsHudCountsTheCoinsUpAfterAWinAndTheCounte
         Platform::GameObject* plus = window->coinsButton->GetGameObject()->FindChild("Plus");
         ASSERT_NE(plus, nullptr);
         EXPECT_FALSE(plus->ActiveSelf());
-        Frames(100);
+        Frames(150);
         EXPECT_EQ(coins->CurrencyCurrentValue(), 250);
         EXPECT_EQ(coins->currencyText->GetText(), "250");
-        EXPECT_EQ(plus->ActiveSelf(), c.plusShown);
+        EXPECT_TRUE(plus->ActiveSelf());
 
         shop.opened.clear();
         ASSERT_TRUE(ui.Click(window->coinsButton.Get()));
