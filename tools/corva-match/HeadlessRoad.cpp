@@ -84,6 +84,7 @@
 #include "tables/GameContent.h"
 #include "tables/GameTables.h"
 #include "windows/match/MatchWindows.h"
+#include "windows/profile/CharacterProfileButton.h"
 #include "windowscore/GameUIManager.h"
 
 namespace Corvalis::Tools {
@@ -178,6 +179,10 @@ public:
         profile.Level = 1;
         profile.SetTotalMatches(TotalMatchesPlayed);
     }
+    HeadlessPlayer(const HeadlessPlayer&) = delete;
+    HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
+    // The menus' profile buttons keep the last profile manager they were given.
+    ~HeadlessPlayer() override { UI::CharacterProfileButton::ForgetManager(this); }
 
     std::int64_t GetProductPropertyValueInWallet(const std::string&, const std::string&) const override {
         return 0;

@@ -9,6 +9,7 @@
 #include "match/driver/MatchSeams.h"
 #include "services/UserProfileData.h"
 #include "services/game/GameServiceSeams.h"
+#include "windows/profile/CharacterProfileButton.h"
 #include "windows/states/ConnectSeams.h"
 
 namespace Orvex::Gacha {
@@ -20,9 +21,15 @@ class GachaNetworkManager;
 namespace Corvalis::Headless {
 
 // The local player's profile, made by Initialize (level 1 before any backend
-// profile arrives) and kept for the run.
+// profile arrives) and kept for the run; the profile buttons forget it when
+// it goes.
 class HeadlessPlayerProfileManager final : public Match::IPlayerProfileManager {
 public:
+    HeadlessPlayerProfileManager() = default;
+    HeadlessPlayerProfileManager(const HeadlessPlayerProfileManager&) = delete;
+    HeadlessPlayerProfileManager& operator=(const HeadlessPlayerProfileManager&) = delete;
+    ~HeadlessPlayerProfileManager() override { UI::CharacterProfileButton::ForgetManager(this); }
+
     [[nodiscard]] Services::LocalPlayerProfileData& PlayerProfile() override { return profile_; }
     void Initialize() override { initialized_ = true; }
     [[nodiscard]] bool IsInitialized() const noexcept { return initialized_; }
