@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/content/DatadogManager.h"
 #include "app/install/BootstrapSceneLoader.h"
 #include "app/install/StartupScenes.h"
@@ -23,6 +27,14 @@ namespace {
 
 class StartupScenes : public CorvaTest::CoreTest {
 protected:
+    // The resources a test adds (the bundled sample list, say) are the
+    // process's: gone with the test.
+    ~StartupScenes() override {
+        for (const std::string& name : Platform::Resources::Names()) {
+            if (std::find(resourcesBefore.begin(), resourcesBefore.end(), name) == resourcesBefore.end())
+                Platform::Resources::Unregister(name);
+        }
+    }
     // The scenes with a metrics manager that reports nowhere.
     void Register() {
         StartupScenesSettings settings;
@@ -31,6 +43,7 @@ protected:
     }
     std::shared_ptr<CorvaTest::FakeMetricsReporter::Record> record =
         std::make_shared<CorvaTest::FakeMetricsReporter::Record>();
+    const std::vector<std::string> resourcesBefore = Platform::Resources::Names();
 };
 
 TEST_F(StartupScenes, TheFirstSceneLoadsTheStartUpSceneWithItsPersistentComponents) {
@@ -54,7 +67,8 @@ TEST_F(StartupScenes, TheFirstSceneLoadsTheStartUpSceneWithItsPersistentComponen
               nullptr);
     EXPECT_NE(GetEngine().FindObjectOfType<Corvalis::Services::WinStreakUpdater>(), nullptr);
     EXPECT_NE(GetEngine().FindObjectOfType<Corvalis::Services::CacheCleanerManager>(), nullptr);
-    EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
+    EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty())
+        << ::testing::PrintToString(log.Texts(Platform::LogLevel::Error));
 }
 
 // The start-up scene makes the sound-event player over the bundled sample

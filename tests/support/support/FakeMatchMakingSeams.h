@@ -8,6 +8,7 @@
 #include "match/driver/MatchSeams.h"
 #include "services/UserProfileData.h"
 #include "windows/match/MatchMakingSeams.h"
+#include "windows/profile/CharacterProfileButton.h"
 
 namespace CorvaTest {
 
@@ -41,6 +42,12 @@ public:
 // A player-profile manager over a profile the test fills.
 class FakeLocalProfileManager final : public Corvalis::Match::IPlayerProfileManager {
 public:
+    FakeLocalProfileManager() = default;
+    FakeLocalProfileManager(const FakeLocalProfileManager&) = delete;
+    FakeLocalProfileManager& operator=(const FakeLocalProfileManager&) = delete;
+    // The menus' profile buttons keep the last manager they were given.
+    ~FakeLocalProfileManager() override { Corvalis::UI::CharacterProfileButton::ForgetManager(this); }
+
     Corvalis::Services::LocalPlayerProfileData& PlayerProfile() override { return profile; }
     Corvalis::Services::LocalPlayerProfileData profile;
 };
