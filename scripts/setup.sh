@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  clang-19 libclang-rt-19-dev cmake ninja-build ccache
+  clang-19 libclang-rt-19-dev lld-19 cmake ninja-build ccache
   clang-format  # scripts/format.sh and its check in scripts/test.sh
   libgtest-dev libgmock-dev libbenchmark-dev
   protobuf-compiler libprotobuf-dev zlib1g-dev libssl-dev libcurl4-openssl-dev

@@ -11,7 +11,7 @@ IAppleSignInService*& Installed() {
     return installed;
 }
 
-const bool resetRegistered = [] {
+const bool appleSignInServiceResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] { Installed() = nullptr; });
     return true;
 }();
@@ -21,7 +21,7 @@ const bool resetRegistered = [] {
 IAppleSignInService* AppleSignInService::Implementation() noexcept { return Installed(); }
 
 void AppleSignInService::SetImplementation(IAppleSignInService* implementation) noexcept {
-    (void)resetRegistered;
+    (void)appleSignInServiceResetRegistered;
     Installed() = implementation;
 }
 

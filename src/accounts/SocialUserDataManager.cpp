@@ -33,9 +33,7 @@ void EditRecord(WithoutRecord withoutRecord, Edit&& edit) {
     UserService::SetUserData(std::move(copy));
 }
 
-[[nodiscard]] bool IsPresent(const std::optional<std::string>& text) noexcept {
-    return text && !text->empty();
-}
+[[nodiscard]] bool HasText(const std::optional<std::string>& text) noexcept { return text && !text->empty(); }
 
 }  // namespace
 
@@ -97,8 +95,8 @@ void SocialUserDataManager::DeleteUserData() { UserService::SetUserData(nullptr)
 bool SocialUserDataManager::HasAnyLoginToken() {
     const User::UserRecord record = UserService::GetUserData();
     if (!record) return false;
-    return IsPresent(record->FacebookToken) || IsPresent(record->FacebookAlternateToken) ||
-           IsPresent(record->AppleAlternateToken) || IsPresent(record->AuthToken);
+    return HasText(record->FacebookToken) || HasText(record->FacebookAlternateToken) ||
+           HasText(record->AppleAlternateToken) || HasText(record->AuthToken);
 }
 
 }  // namespace Orvex::Social

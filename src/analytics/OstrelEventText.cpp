@@ -13,7 +13,7 @@ bool IsTypeCharacter(char c) noexcept {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool IsWhiteSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsJsonWhiteSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The index one past the '}' that closes the '{' at `open`, skipping texts
 // in double quotes (with their escapes); npos when it is never closed.
@@ -73,12 +73,12 @@ bool IsSingleJsonObject(std::string_view json) {
         if (Core::Unicode::DecodeUtf8(json, pos) == Core::Unicode::InvalidCodePoint) return false;
     }
     std::size_t start = 0;
-    while (start < json.size() && IsWhiteSpace(json[start])) ++start;
+    while (start < json.size() && IsJsonWhiteSpace(json[start])) ++start;
     if (start == json.size() || json[start] != '{') return false;
     const std::size_t end = ObjectEnd(json, start);
     if (end == std::string_view::npos) return false;
     for (std::size_t i = end; i < json.size(); ++i) {
-        if (!IsWhiteSpace(json[i])) return false;
+        if (!IsJsonWhiteSpace(json[i])) return false;
     }
     try {
         return Core::Json::Deserialize(json).Is<Core::Json::Map>();

@@ -48,7 +48,7 @@ const T& ByGender(CharacterGender characterGender, const T& female, const T& mal
     ThrowBadGender(characterGender);
 }
 
-RegistryMap<Equipment>& nameToProduct() {
+RegistryMap<Equipment>& nameToEquipment() {
     static RegistryMap<Equipment> map;
     return map;
 }
@@ -224,7 +224,7 @@ bool Equipments::Load(const std::string& identifier) {
 }
 
 void Equipments::OnEnable() {
-    for (Equipment* piece : ItemsOf<Equipment>()) nameToProduct().Add(piece->Name(), piece);
+    for (Equipment* piece : ItemsOf<Equipment>()) nameToEquipment().Add(piece->Name(), piece);
 }
 
 Equipment* Equipments::GetEquipmentFromID(const std::string& equipmentId) {
@@ -234,12 +234,12 @@ Equipment* Equipments::GetEquipmentFromID(const std::string& equipmentId) {
 }
 
 Equipment* Equipments::GetEquipmentFromIdOrNull(const std::string& equipmentId) {
-    return nameToProduct().Find(equipmentId);
+    return nameToEquipment().Find(equipmentId);
 }
 
-std::vector<Equipment*> Equipments::Values() { return nameToProduct().Values(); }
+std::vector<Equipment*> Equipments::Values() { return nameToEquipment().Values(); }
 
-void Equipments::ResetForTests() { nameToProduct().entries.clear(); }
+void Equipments::ResetForTests() { nameToEquipment().entries.clear(); }
 
 std::string EquipmentPieceMapping::CreateLabel(const std::string& category, const std::string& suffix) {
     return category + separator + suffix;

@@ -6,25 +6,27 @@ namespace Corvalis::Characters {
 
 namespace {
 
-PresentationServices& Installed() {
+PresentationServices& InstalledPresentation() {
     static PresentationServices services;
     return services;
 }
 
 }  // namespace
 
-void PresentationServices::Install(const PresentationServices& services) noexcept { Installed() = services; }
-const PresentationServices& PresentationServices::Current() noexcept { return Installed(); }
+void PresentationServices::Install(const PresentationServices& services) noexcept {
+    InstalledPresentation() = services;
+}
+const PresentationServices& PresentationServices::Current() noexcept { return InstalledPresentation(); }
 
 INotificationValidation& PresentationServices::GetNotifications() {
-    return RequiredService(Installed().Notifications, "notifications");
+    return RequiredService(InstalledPresentation().Notifications, "notifications");
 }
 ISoundEvents& PresentationServices::GetSounds() {
-    return RequiredService(Installed().Sounds, "sound events");
+    return RequiredService(InstalledPresentation().Sounds, "sound events");
 }
 IWindowNavigation& PresentationServices::GetWindows() {
-    return RequiredService(Installed().Windows, "windows");
+    return RequiredService(InstalledPresentation().Windows, "windows");
 }
-IShopEntry& PresentationServices::GetShop() { return RequiredService(Installed().Shop, "shop"); }
+IShopEntry& PresentationServices::GetShop() { return RequiredService(InstalledPresentation().Shop, "shop"); }
 
 }  // namespace Corvalis::Characters

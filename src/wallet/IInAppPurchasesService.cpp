@@ -8,7 +8,7 @@ namespace {
 
 IInAppPurchasesService* implementation = nullptr;
 
-const bool resetRegistered = [] {
+const bool inAppPurchasesServiceResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] { implementation = nullptr; });
     return true;
 }();
@@ -18,7 +18,7 @@ const bool resetRegistered = [] {
 IInAppPurchasesService* InAppPurchasesService::Implementation() noexcept { return implementation; }
 
 void InAppPurchasesService::SetImplementation(IInAppPurchasesService* service) noexcept {
-    (void)resetRegistered;
+    (void)inAppPurchasesServiceResetRegistered;
     implementation = service;
 }
 

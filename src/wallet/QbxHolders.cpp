@@ -33,7 +33,7 @@ void Reset() {
     retiredWidgetWallets.clear();
 }
 
-const bool resetRegistered = [] {
+const bool qbxHoldersResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook(Reset);
     return true;
 }();
@@ -47,7 +47,7 @@ const bool resetRegistered = [] {
 IQbxService* QbxService::Implementation() noexcept { return service; }
 
 void QbxService::SetImplementation(IQbxService* implementation) noexcept {
-    (void)resetRegistered;
+    (void)qbxHoldersResetRegistered;
     service = implementation;
 }
 
@@ -59,7 +59,7 @@ IQbxService& QbxService::Required() {
 IQbxDataModelEntityProvider* QbxDataModelEntityProvider::Implementation() noexcept { return provider; }
 
 void QbxDataModelEntityProvider::SetImplementation(IQbxDataModelEntityProvider* implementation) {
-    (void)resetRegistered;
+    (void)qbxHoldersResetRegistered;
     auto view = implementation != nullptr ? std::make_unique<WidgetCatalogue>(*implementation) : nullptr;
     UI::QbxDataModelEntityProvider::SetImplementation(view.get());
     widgetCatalogue = std::move(view);
@@ -74,7 +74,7 @@ IQbxDataModelEntityProvider& QbxDataModelEntityProvider::Required() {
 IWallet* Wallet::Implementation() noexcept { return wallet; }
 
 void Wallet::SetImplementation(IWallet* implementation) {
-    (void)resetRegistered;
+    (void)qbxHoldersResetRegistered;
     if (implementation == wallet && (widgetWallet != nullptr) == (implementation != nullptr)) {
         UI::Wallet::SetImplementation(widgetWallet.get());
         return;

@@ -37,7 +37,7 @@ using Platform::Social::AppleSignInBindings;
 using Platform::Social::FakeAppleAccount;
 using Platform::Social::FakeAppleSignInPlatform;
 
-ByteArray Bytes(std::string_view text) { return ByteArray(text.begin(), text.end()); }
+ByteArray BytesOf(std::string_view text) { return ByteArray(text.begin(), text.end()); }
 
 constexpr const char* Domain = "ZQAppleSignIn";
 constexpr const char* UserId = "000731.f00dfeed.1942";
@@ -90,8 +90,8 @@ FakeAppleAccount Account() {
     account.firstName = FirstName;
     account.familyName = FamilyName;
     account.userId = UserId;
-    account.identityToken = Bytes(IdentityToken);
-    account.authorizationCode = Bytes(AuthorizationCode);
+    account.identityToken = BytesOf(IdentityToken);
+    account.authorizationCode = BytesOf(AuthorizationCode);
     account.authorizationScopes = {0, 1};
     return account;
 }
@@ -165,13 +165,13 @@ TEST(AppleCredential, IsValidNeedsUserIdIdentityTokenAndAuthorizationCode) {
         std::optional<ByteArray> code;
         bool valid;
     } cases[] = {
-        {"all present", "u", Bytes("i"), Bytes("c"), true},
-        {"no user id", std::nullopt, Bytes("i"), Bytes("c"), false},
-        {"empty user id", "", Bytes("i"), Bytes("c"), false},
-        {"no identity token", "u", std::nullopt, Bytes("c"), false},
-        {"empty identity token", "u", ByteArray{}, Bytes("c"), false},
-        {"no authorization code", "u", Bytes("i"), std::nullopt, false},
-        {"empty authorization code", "u", Bytes("i"), ByteArray{}, false},
+        {"all present", "u", BytesOf("i"), BytesOf("c"), true},
+        {"no user id", std::nullopt, BytesOf("i"), BytesOf("c"), false},
+        {"empty user id", "", BytesOf("i"), BytesOf("c"), false},
+        {"no identity token", "u", std::nullopt, BytesOf("c"), false},
+        {"empty identity token", "u", ByteArray{}, BytesOf("c"), false},
+        {"no authorization code", "u", BytesOf("i"), std::nullopt, false},
+        {"empty authorization code", "u", BytesOf("i"), ByteArray{}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,9 +189,9 @@ TEST(AppleCredential, UpdateRefreshTokenNeverWipesATokenWithAnEmptyOne) {
         std::optional<ByteArray> given;
         std::optional<ByteArray> after;
     } cases[] = {
-        {std::nullopt, Bytes("new"), Bytes("new")}, {ByteArray{}, Bytes("new"), Bytes("new")},
-        {Bytes("old"), Bytes("new"), Bytes("new")}, {Bytes("old"), ByteArray{}, Bytes("old")},
-        {Bytes("old"), std::nullopt, Bytes("old")}, {std::nullopt, ByteArray{}, ByteArray{}},
+        {std::nullopt, BytesOf("new"), BytesOf("new")},   {ByteArray{}, BytesOf("new"), BytesOf("new")},
+        {BytesOf("old"), BytesOf("new"), BytesOf("new")}, {BytesOf("old"), ByteArray{}, BytesOf("old")},
+        {BytesOf("old"), std::nullopt, BytesOf("old")},   {std::nullopt, ByteArray{}, ByteArray{}},
         {ByteArray{}, std::nullopt, std::nullopt},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -205,18 +205,18 @@ TEST(AppleCredential, UpdateRefreshTokenNeverWipesATokenWithAnEmptyOne) {
 
 TEST(AppleCredential, UpdateFromKeepsKnownValuesButTakesScopesRefreshTokenAndRealUser) {
     Credential stored(Email, FirstName, FamilyName, UserId, "data",
-                      AuthorizationScopeSet{AuthorizationScope::Email}, Bytes("old-identity"),
-                      Bytes("old-code"), Bytes(RefreshToken), true);
+                      AuthorizationScopeSet{AuthorizationScope::Email}, BytesOf("old-identity"),
+                      BytesOf("old-code"), BytesOf(RefreshToken), true);
     // A later answer: no name or e-mail, empty user data, new tokens, no scopes.
-    Credential answer(std::nullopt, "", std::nullopt, UserId, "", std::nullopt, Bytes("new-identity"),
+    Credential answer(std::nullopt, "", std::nullopt, UserId, "", std::nullopt, BytesOf("new-identity"),
                       ByteArray{}, std::nullopt, false);
     stored.UpdateFrom(&answer);
     EXPECT_EQ(stored.Email, Email);
     EXPECT_EQ(stored.FirstName, FirstName);
     EXPECT_EQ(stored.FamilyName, FamilyName);
     EXPECT_EQ(stored.UserData, "data");
-    EXPECT_EQ(stored.IdentityToken, Bytes("new-identity"));
-    EXPECT_EQ(stored.AuthorizationCode, Bytes("old-code"));
+    EXPECT_EQ(stored.IdentityToken, BytesOf("new-identity"));
+    EXPECT_EQ(stored.AuthorizationCode, BytesOf("old-code"));
     EXPECT_EQ(stored.AuthorizedScopes, std::nullopt);
     EXPECT_EQ(stored.RefreshToken, std::nullopt);
     EXPECT_FALSE(stored.IsRealUser);
@@ -240,8 +240,8 @@ TEST(AppleCredential, UpdateFromKeepsKnownValuesButTakesScopesRefreshTokenAndRea
 TEST(AppleCredential, CredentialDataCarriesAllTenFields) {
     const Credential credential(
         Email, FirstName, FamilyName, UserId, "data",
-        AuthorizationScopeSet{AuthorizationScope::Email, AuthorizationScope::FullName}, Bytes(IdentityToken),
-        Bytes(AuthorizationCode), Bytes(RefreshToken), true);
+        AuthorizationScopeSet{AuthorizationScope::Email, AuthorizationScope::FullName},
+        BytesOf(IdentityToken), BytesOf(AuthorizationCode), BytesOf(RefreshToken), true);
     const CredentialHandle copy = CredentialData(credential).GetCredential();
     EXPECT_EQ(*copy, credential);
 }
@@ -268,13 +268,13 @@ TEST_F(AppleSignInTest, FirstSignInKeepsTheCredentialOnTheDevice) {
 TEST_F(AppleSignInTest, SignInWithAStoredRefreshTokenDoesNotAskThePlatform) {
     Start();
     SignInWithRefreshToken();
-    ASSERT_EQ(store.StoredCredential(UserId)->RefreshToken, Bytes(RefreshToken));
+    ASSERT_EQ(store.StoredCredential(UserId)->RefreshToken, BytesOf(RefreshToken));
 
     Start();  // a new run
     const SignInOperationResult result = Await(service->SignIn());
     ASSERT_TRUE(result.Success());
     ASSERT_TRUE(result.Credential);
-    EXPECT_EQ(result.Credential->RefreshToken, Bytes(RefreshToken));
+    EXPECT_EQ(result.Credential->RefreshToken, BytesOf(RefreshToken));
     EXPECT_EQ(platform.SignInCount(), 1);
     EXPECT_EQ(platform.StatusQueryUserIds(), std::vector<std::string>{UserId});
 }
@@ -322,7 +322,7 @@ TEST_F(AppleSignInTest, CallsBeforeThePlatformAnswersShareOneRequest) {
 
     // A late answer with nothing pending changes nothing.
     service->OnSignIn(std::nullopt, std::nullopt, std::nullopt, std::string("other"), std::nullopt,
-                      Bytes("i"), Bytes("c"), {}, false, 0, std::nullopt);
+                      BytesOf("i"), BytesOf("c"), {}, false, 0, std::nullopt);
     service->OnGetSignInState(std::string("other"), true, 0, std::nullopt);
     EXPECT_EQ(store.CurrentUserId(), UserId);
     EXPECT_FALSE(store.StoredCredential("other"));
@@ -330,7 +330,7 @@ TEST_F(AppleSignInTest, CallsBeforeThePlatformAnswersShareOneRequest) {
 
 TEST_F(AppleSignInTest, AStoredCredentialWithAnEmptyIdentityTokenIsNeverLoaded) {
     CredentialData stored(Credential(Email, FirstName, FamilyName, UserId, std::nullopt, std::nullopt,
-                                     ByteArray{}, Bytes(AuthorizationCode), Bytes(RefreshToken), true));
+                                     ByteArray{}, BytesOf(AuthorizationCode), BytesOf(RefreshToken), true));
     store.Set(UserId, stored, Domain);
     store.Set("currentUserId", std::string(UserId), Domain);
     platform.SetSignedInUser(std::string(UserId));
@@ -432,7 +432,7 @@ TEST_F(AppleSignInTest, TheRefreshTokenSurvivesARestartInTheDeviceFiles) {
     service = std::make_unique<DefaultAppleSignInService>(reread.get());
     const SignInOperationResult result = Await(service->SignIn());
     ASSERT_TRUE(result.Credential);
-    EXPECT_EQ(result.Credential->RefreshToken, Bytes(RefreshToken));
+    EXPECT_EQ(result.Credential->RefreshToken, BytesOf(RefreshToken));
     EXPECT_EQ(result.Credential->FamilyName, FamilyName);
     EXPECT_EQ(platform.SignInCount(), 1);
     service.reset();
@@ -476,8 +476,8 @@ TEST_F(AppleSignInTest, WhereTheSignInIsMissingNothingSignsIn) {
     // The platform's own answers: a status query reads as not signed in, a sign-in fails.
     store.Set(UserId,
               CredentialData(*CredentialData(Credential(std::nullopt, std::nullopt, std::nullopt, UserId,
-                                                        std::nullopt, std::nullopt, Bytes(IdentityToken),
-                                                        Bytes(AuthorizationCode), std::nullopt, false))
+                                                        std::nullopt, std::nullopt, BytesOf(IdentityToken),
+                                                        BytesOf(AuthorizationCode), std::nullopt, false))
                                   .GetCredential()),
               Domain);
     store.Set("currentUserId", std::string(UserId), Domain);
@@ -555,9 +555,9 @@ TEST_F(AppleSignInTest, LogoutForgetsTheCredentialButNotTheStore) {
     EXPECT_EQ(log.Texts(LogLevel::Info),
               std::vector<std::string>{"AppleSignInService :: DispatchOnUserLogOut ::  Is Logged in: False"});
     EXPECT_EQ(store.CurrentUserId(), UserId);
-    EXPECT_EQ(store.StoredCredential(UserId)->RefreshToken, Bytes(RefreshToken));
+    EXPECT_EQ(store.StoredCredential(UserId)->RefreshToken, BytesOf(RefreshToken));
     apple->UpdateRefreshToken("ignored without a credential");
-    EXPECT_EQ(store.StoredCredential(UserId)->RefreshToken, Bytes(RefreshToken));
+    EXPECT_EQ(store.StoredCredential(UserId)->RefreshToken, BytesOf(RefreshToken));
 }
 
 TEST_F(AppleSignInTest, StartUpAdoptsAKeptSignInAndFollowsRevocation) {

@@ -20,7 +20,7 @@ Bytes FromHex(std::string_view hex) {
     const std::string bytes = ProtocolTest::Hex(hex);
     return Bytes(bytes.begin(), bytes.end());
 }
-std::string ToHex(const Bytes& bytes) {
+std::string BytesToHex(const Bytes& bytes) {
     return ProtocolTest::ToHex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 UserRecord Record(const UserData& data) { return std::make_shared<const UserData>(data); }
@@ -62,7 +62,7 @@ TEST_P(UserDataLayout, WritesAndReadsAtAnOffset) {
     const std::size_t written = formatter.Serialize(buffer, 2, layout.record);
     EXPECT_EQ(written, expected.size());
     ASSERT_EQ(buffer.size(), 2 + expected.size());
-    EXPECT_EQ(ToHex(Bytes(buffer.begin() + 2, buffer.end())), ToHex(expected));
+    EXPECT_EQ(BytesToHex(Bytes(buffer.begin() + 2, buffer.end())), BytesToHex(expected));
     EXPECT_EQ(buffer[0], 0x01);
     EXPECT_EQ(buffer[1], 0x02);
 

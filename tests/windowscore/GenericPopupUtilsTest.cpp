@@ -24,11 +24,11 @@ using namespace WindowsCoreTests;
 
 namespace {
 
-bool Shown(const Platform::Handle<Platform::Button>& button) {
+bool ButtonShown(const Platform::Handle<Platform::Button>& button) {
     return button && button->GetGameObject()->ActiveSelf();
 }
 
-std::string Label(const Platform::Handle<Platform::Button>& button) {
+std::string ButtonLabel(const Platform::Handle<Platform::Button>& button) {
     return button->GetGameObject()->GetComponentInChildren<Platform::TextComponentBase>(true)->GetText();
 }
 
@@ -188,11 +188,11 @@ TEST_F(StandardPopups, EachOpensWithItsKeysButtonsAndClosingState) {
         EXPECT_EQ(c.layer == GameUILayers::Critical, dynamic_cast<CriticalPopup*>(popup) != nullptr);
         EXPECT_EQ(popup->title->GetText(), c.title);
         EXPECT_EQ(popup->body->GetText(), c.body);
-        ASSERT_TRUE(Shown(popup->confirmButton));
-        EXPECT_EQ(Label(popup->confirmButton), c.confirmText);
-        EXPECT_EQ(Shown(popup->cancelButton), c.cancelText != nullptr);
-        if (c.cancelText != nullptr) EXPECT_EQ(Label(popup->cancelButton), c.cancelText);
-        EXPECT_EQ(Shown(popup->exitButton), c.exitShown);
+        ASSERT_TRUE(ButtonShown(popup->confirmButton));
+        EXPECT_EQ(ButtonLabel(popup->confirmButton), c.confirmText);
+        EXPECT_EQ(ButtonShown(popup->cancelButton), c.cancelText != nullptr);
+        if (c.cancelText != nullptr) EXPECT_EQ(ButtonLabel(popup->cancelButton), c.cancelText);
+        EXPECT_EQ(ButtonShown(popup->exitButton), c.exitShown);
         EXPECT_EQ(popup->StateToCloseOn().has_value(), c.closesWithConnecting);
 
         Platform::Handle<GenericPopup> held(popup);

@@ -38,7 +38,7 @@ Statics& State() {
     return statics;
 }
 
-const bool resetRegistered = [] {
+const bool gdprResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] {
         Statics& state = State();
         state.consents.Clear();
@@ -97,7 +97,7 @@ std::string ConsentData::ToString() const {
 // ---- facade ---------------------------------------------------------------
 
 GDPRInterface& GDPR::Implementation() {
-    (void)resetRegistered;
+    (void)gdprResetRegistered;
     Statics& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.implementation) state.implementation = std::make_unique<GDPRMobileImplementation>();

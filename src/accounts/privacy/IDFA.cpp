@@ -10,7 +10,7 @@ namespace {
 
 std::atomic<bool> shown{false};
 
-const bool resetRegistered = [] {
+const bool idfaResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] { shown.store(false); });
     return true;
 }();
@@ -18,7 +18,7 @@ const bool resetRegistered = [] {
 }  // namespace
 
 void IDFA::ShowATTPopup() noexcept {
-    (void)resetRegistered;
+    (void)idfaResetRegistered;
     shown.store(true);
 }
 

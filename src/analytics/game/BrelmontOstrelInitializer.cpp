@@ -28,13 +28,13 @@ struct InitializeState {
 
 InitializeState initializeState;
 
-const bool resetRegistered = [] {
+const bool brelmontOstrelInitializerResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] { initializeState = InitializeState{}; });
     return true;
 }();
 
 InitializeState& State() {
-    (void)resetRegistered;
+    (void)brelmontOstrelInitializerResetRegistered;
     return initializeState;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 std::atomic<bool> initialized{false};
 
-const bool resetRegistered = [] {
+const bool firebaseManagerResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] { initialized.store(false, std::memory_order_release); });
     return true;
 }();
@@ -20,7 +20,7 @@ const bool resetRegistered = [] {
 }  // namespace
 
 bool FirebaseManager::IsInitialized() noexcept {
-    (void)resetRegistered;
+    (void)firebaseManagerResetRegistered;
     return initialized.load(std::memory_order_acquire);
 }
 
@@ -56,7 +56,7 @@ void FirebaseManager::InitializeComponents() {
     stateLogger_->Initialize();
     userIdManager_->Initialize();
     qbxLogger_->Initialize();
-    (void)resetRegistered;
+    (void)firebaseManagerResetRegistered;
     initialized.store(true, std::memory_order_release);
 }
 

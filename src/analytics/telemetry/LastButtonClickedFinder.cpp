@@ -15,7 +15,7 @@ std::string& LastPath() {
     return path;
 }
 
-const bool resetRegistered = [] {
+const bool lastButtonClickedFinderResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] { LastPath().clear(); });
     return true;
 }();
@@ -23,12 +23,12 @@ const bool resetRegistered = [] {
 }  // namespace
 
 const std::string& LastButtonClickedFinder::LastPublishedPath() noexcept {
-    (void)resetRegistered;
+    (void)lastButtonClickedFinderResetRegistered;
     return LastPath();
 }
 
 void LastButtonClickedFinder::Update() {
-    (void)resetRegistered;
+    (void)lastButtonClickedFinderResetRegistered;
     Platform::EventSystem* eventSystem = Platform::EventSystem::Current();
     if (eventSystem == nullptr) return;
     Platform::GameObject* selected = eventSystem->CurrentSelectedGameObject();

@@ -51,10 +51,10 @@ constexpr std::array<std::pair<std::string_view, NotificationPriorityAndroid>, 5
     {"Max", NotificationPriorityAndroid::Max},
 }};
 
-std::string Or(const Configuration::Text& text) { return text.value_or(std::string()); }
+std::string TextOrEmpty(const Configuration::Text& text) { return text.value_or(std::string()); }
 
 // The localized text of a key; an absent key gives the empty text.
-std::string Localized(const Configuration::Text& key) {
+std::string LocalizedText(const Configuration::Text& key) {
     return key ? Localization::LocalizationService::GetLocalizedText(*key) : std::string();
 }
 
@@ -261,17 +261,17 @@ Notification CorvaNotificationsManager::ConvertNotificationEntityToDefinition(
     Notification notification;
     notification.secondsDelay = row.DefaultSecondsDelay();
     notification.notificationId = row.Id();
-    notification.messageId = Or(row.MessageId());
-    notification.text = Localized(row.Text());
-    notification.soundFileName = Or(row.SoundFileName());
-    notification.iosCategory = Or(row.IosCategory());
+    notification.messageId = TextOrEmpty(row.MessageId());
+    notification.text = LocalizedText(row.Text());
+    notification.soundFileName = TextOrEmpty(row.SoundFileName());
+    notification.iosCategory = TextOrEmpty(row.IosCategory());
     notification.iosRepeatInterval = static_cast<std::uint32_t>(row.IosRepeatInterval());
-    notification.iosThreadIdentifier = Or(row.IosThreadIdentifier());
-    notification.iosAttachmentId = Or(row.IosAttachmentId());
-    notification.androidGroupName = Or(row.AndroidGroupName());
-    notification.androidChannelId = Or(row.AndroidChannelId());
-    notification.androidTitle = Localized(row.AndroidTitle());
-    notification.androidSummaryText = Localized(row.AndroidSummaryText());
+    notification.iosThreadIdentifier = TextOrEmpty(row.IosThreadIdentifier());
+    notification.iosAttachmentId = TextOrEmpty(row.IosAttachmentId());
+    notification.androidGroupName = TextOrEmpty(row.AndroidGroupName());
+    notification.androidChannelId = TextOrEmpty(row.AndroidChannelId());
+    notification.androidTitle = LocalizedText(row.AndroidTitle());
+    notification.androidSummaryText = LocalizedText(row.AndroidSummaryText());
     notification.androidIsStackable = row.AndroidIsStackable();
     notification.androidPriority = ParseAndroidPriority(row.AndroidPriority());
     notification.applySafeTimespan = row.ApplySafeTimespan();

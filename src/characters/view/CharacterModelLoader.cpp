@@ -13,7 +13,7 @@ namespace Corvalis::Characters {
 using Orvex::AddressedAssets::ZQAddressedAssets;
 
 namespace {
-constexpr const char* LogTag = "[CharacterModelLoader] ";
+constexpr const char* ModelLoaderLogTag = "[CharacterModelLoader] ";
 }
 
 void CharacterAnimatorController::ReadData(const nlohmann::json& data) {
@@ -47,7 +47,7 @@ bool CharacterModelLoader::TryInstantiateCharacterForInGame(::CharacterData& cha
     if (instance == nullptr) {
         // Nothing is kept of a model that did not come, so that the next
         // request for the same character tries again.
-        Platform::Log::Error(std::string(LogTag) + "The model " + reference + " of " +
+        Platform::Log::Error(std::string(ModelLoaderLogTag) + "The model " + reference + " of " +
                              characterData.ProductId() + " could not be instantiated.");
         ZQAddressedAssets::Release(instantiation);
         loaded = false;
@@ -65,7 +65,7 @@ bool CharacterModelLoader::TryInstantiateCharacterForInGame(::CharacterData& cha
                     ? controllers->InGameAnimatorController
                     : controllers->UIAnimatorController);
         } else {
-            Platform::Log::Warning(std::string(LogTag) + "No animator controllers '" +
+            Platform::Log::Warning(std::string(ModelLoaderLogTag) + "No animator controllers '" +
                                    characterData.AnimatorController() + "' for " + characterData.ProductId() +
                                    ".");
         }

@@ -24,7 +24,7 @@ namespace {
 namespace FreeCoins = Orvex::Corvalis::Events::FreeCoins;
 using Orvex::UI::InGameNotificationType;
 
-std::int64_t UnixSecondsNow() {
+std::int64_t FreeCoinsSecondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(Platform::WallClock::UtcNow().time_since_epoch())
         .count();
 }
@@ -97,7 +97,7 @@ void FreeCoinsButtonUnavailable::InitTimer(std::int64_t timestamp) {
     timestampToCollect = timestamp;
     if (countdown == nullptr) return;
     Platform::Handle<FreeCoinsButtonUnavailable> self(this);
-    countdown->StartTimer(static_cast<float>(timestamp - UnixSecondsNow()), [self] {
+    countdown->StartTimer(static_cast<float>(timestamp - FreeCoinsSecondsNow()), [self] {
         if (FreeCoinsButtonUnavailable* face = self.Get()) face->OnTimerEnded();
     });
 }
@@ -125,7 +125,7 @@ void FreeCoinsButton::UpdateFreeCoinsDisplay(bool isAvailable) {
             timedEventsManager != nullptr
                 ? timedEventsManager->GetNextEventTimestamp(TimedEventsManager::freeCoinsTimedEventId)
                 : -1;
-        available = timestampToCollect >= 0 && UnixSecondsNow() >= timestampToCollect;
+        available = timestampToCollect >= 0 && FreeCoinsSecondsNow() >= timestampToCollect;
     }
     SetShown(freeCoinsAvailable, available);
     SetShown(freeCoinsUnavailable, !available);

@@ -25,7 +25,7 @@ using Platform::GameObject;
 using Controller = RewardCardEarnedAnimationController;
 using Template = RewardsWindowTemplate;
 
-GameObject* Child(GameObject& parent, const std::string& name, bool active = true) {
+GameObject* RewardsChild(GameObject& parent, const std::string& name, bool active = true) {
     GameObject* child = GameObject::Create(name);
     child->SetParent(&parent);
     child->SetActive(active);
@@ -33,7 +33,7 @@ GameObject* Child(GameObject& parent, const std::string& name, bool active = tru
 }
 
 Platform::UiText* AddText(GameObject& parent, const std::string& name) {
-    return Child(parent, name)->AddComponent<Platform::UiText>();
+    return RewardsChild(parent, name)->AddComponent<Platform::UiText>();
 }
 
 }  // namespace
@@ -67,28 +67,29 @@ void RewardsWindowTemplate::BuildAnimator(Platform::Animator& animator) {
 void RewardsWindowTemplate::Build(GameObject& root) {
     root.AddComponent<Platform::Canvas>();
     root.AddComponent<Platform::CanvasGroup>();
-    GameObject* animated = Child(root, "Animation");
+    GameObject* animated = RewardsChild(root, "Animation");
     BuildAnimator(*animated->AddComponent<Platform::Animator>());
     auto* controller = animated->AddComponent<Controller>();
-    controller->commonBackground = Child(*animated, "CommonBackground", false);
-    controller->rareBackground = Child(*animated, "RareBackground", false);
-    controller->epicBackground = Child(*animated, "EpicBackground", false);
-    controller->legendaryBackground = Child(*animated, "LegendaryBackground", false);
+    controller->commonBackground = RewardsChild(*animated, "CommonBackground", false);
+    controller->rareBackground = RewardsChild(*animated, "RareBackground", false);
+    controller->epicBackground = RewardsChild(*animated, "EpicBackground", false);
+    controller->legendaryBackground = RewardsChild(*animated, "LegendaryBackground", false);
     controller->itemCategoryText = AddText(*animated, "ItemCategory");
-    GameObject* counter = Child(*animated, "ItemNumber");
+    GameObject* counter = RewardsChild(*animated, "ItemNumber");
     controller->itemNumberHolder = counter;
     controller->numberSwapText = AddText(*counter, "NumberSwap");
     controller->numberActiveText = AddText(*counter, "NumberActive");
-    controller->cardLineupLayoutGroup = Child(*animated, "Lineup")->AddComponent<Platform::GridLayoutGroup>();
-    GameObject* refund = Child(*animated, "Refund");
+    controller->cardLineupLayoutGroup =
+        RewardsChild(*animated, "Lineup")->AddComponent<Platform::GridLayoutGroup>();
+    GameObject* refund = RewardsChild(*animated, "Refund");
     controller->refundCoinsAmount = AddText(*refund, "RefundAmount");
     controller->refundCoinsAnimator = refund->AddComponent<Platform::Animator>();
     controller->flyingCoinsRefund =
-        Child(*refund, "FlyingCoins")->AddComponent<Match::FlyingRewardBehaviour>();
+        RewardsChild(*refund, "FlyingCoins")->AddComponent<Match::FlyingRewardBehaviour>();
     auto* window = root.AddComponent<Match::RewardsWindow>();
     window->animationController = controller;
-    window->button = Child(root, "Button")->AddComponent<Platform::Button>();
-    window->cardsHolder = Child(root, "Cards");
+    window->button = RewardsChild(root, "Button")->AddComponent<Platform::Button>();
+    window->cardsHolder = RewardsChild(root, "Cards");
 }
 
 void RewardsWindowTemplate::Register() {

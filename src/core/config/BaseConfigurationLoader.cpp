@@ -53,7 +53,7 @@ private:
     int percentage_ = 0;
 };
 
-bool OnMainThread() {
+bool LoaderOnMainThread() {
     // Without a dispatcher no main thread is known: every caller may block.
     std::shared_ptr<Core::IMainThreadDispatcher> dispatcher = Core::MainThreadDispatcher::Implementation();
     return dispatcher != nullptr && dispatcher->IsMainThread();
@@ -279,7 +279,7 @@ std::shared_ptr<ITable> BaseConfigurationLoader::Get(const Type& tableType) {
 
     std::shared_ptr<ITable> table;
     try {
-        if (!OnMainThread()) {
+        if (!LoaderOnMainThread()) {
             TableTask load = LoadTableAsync(tableType);
             load.Wait();
             table = load.GetResult();

@@ -10,14 +10,14 @@ namespace Orvex::Core {
 std::atomic<bool> ApplicationEvents::isQuitting{false};
 
 namespace {
-const bool resetRegistered = [] {
+const bool applicationEventsResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook(&ApplicationEvents::ResetQuittingFlag);
     return true;
 }();
 }  // namespace
 
 void ApplicationEvents::OnAwake() {
-    (void)resetRegistered;
+    (void)applicationEventsResetRegistered;
     isQuitting.store(false, std::memory_order_release);
     engineQuitting_ =
         Platform::Engine::Current().OnQuitting([] { isQuitting.store(true, std::memory_order_release); });

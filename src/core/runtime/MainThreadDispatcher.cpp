@@ -30,7 +30,7 @@ bool IsOn(const std::optional<std::thread::id>& target) {
     return target.has_value() && *target == std::this_thread::get_id();
 }
 
-const bool resetRegistered = [] {
+const bool dispatcherResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] {
         MainThreadDispatcher::SetImplementation(nullptr);
         MainThreadDispatcherRuntime::ResetMainThread();
@@ -41,7 +41,7 @@ const bool resetRegistered = [] {
 }  // namespace
 
 void MainThreadDispatcher::Initialize() {
-    (void)resetRegistered;
+    (void)dispatcherResetRegistered;
     auto* runtime = PersistentSingletonsParentObject::RootNode()->AddComponent<MainThreadDispatcherRuntime>();
     SetImplementation(runtime->Core());
 }

@@ -10,14 +10,14 @@ namespace Orvex::StatesManager {
 std::atomic<int> ZQState::id{0};
 
 namespace {
-const bool resetRegistered = [] {
+const bool zqStateResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook(&ZQState::ResetInstanceIds);
     return true;
 }();
 }  // namespace
 
 ZQState::ZQState(ZQStatesManager& manager) : statesManager(&manager), instanceId_(id.fetch_add(1)) {
-    (void)resetRegistered;
+    (void)zqStateResetRegistered;
 }
 
 std::string ZQState::LogPrefix() const {

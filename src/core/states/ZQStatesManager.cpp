@@ -21,7 +21,7 @@ std::vector<const ZQStatesManagerSetup*>& UsedSetups() {
     return used;
 }
 
-const bool resetRegistered = [] {
+const bool statesManagerResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook(&ZQStatesManager::ResetUsedSetups);
     return true;
 }();
@@ -31,7 +31,7 @@ const bool resetRegistered = [] {
 void ZQStatesManager::ResetUsedSetups() noexcept { UsedSetups().clear(); }
 
 void ZQStatesManager::Initialize(IZQStatesInstantiator* instantiator, ZQStatesManagerSetup* setup) {
-    (void)resetRegistered;
+    (void)statesManagerResetRegistered;
     if (initialized_) {
         LogWarning("Already initialized. Ignored.");
         return;

@@ -18,7 +18,7 @@ using Characters::TabID;
 using Configuration::TierInfoEntity;
 using Orvex::Configuration::ConfigurationService;
 
-std::string TextOf(const Orvex::Configuration::Text& text) { return text.value_or(std::string()); }
+std::string TierTextOf(const Orvex::Configuration::Text& text) { return text.value_or(std::string()); }
 
 template <class T>
 T* PickUniform(const std::vector<T*>& candidates) {
@@ -79,7 +79,7 @@ bool BotGenerationHelpers::IsIgnoreHighRarity(const TierInfoEntity& tier, bool i
 std::string BotCharacterIdGenerator::GetRandomCharacterId(const TierInfoEntity& highestTier, bool isFtue,
                                                           bool onlyHasTier1Unlocked,
                                                           bool isBotRatingLowerThanRecommended) {
-    const std::string highestId = TextOf(highestTier.Id());
+    const std::string highestId = TierTextOf(highestTier.Id());
     const WeightedRandomTierSelector selector(highestId, isBotRatingLowerThanRecommended);
     const std::string drawnTier = selector.NextValue();
     const bool reduced = BotGenerationHelpers::IsIgnoreHighRarity(
@@ -112,14 +112,14 @@ std::int32_t BotEquipmentGenerator::MaximumTierOrder(std::uint32_t playerLevel) 
     const std::int32_t highest = tiers != nullptr ? static_cast<std::int32_t>(tiers->Count()) - 1 : 0;
     if (static_cast<std::int64_t>(playerLevel) > settings->EquipmentRestrictionMaxLevel()) return highest;
     const auto restriction =
-        tiers != nullptr ? tiers->Find(TextOf(settings->EquipmentRestrictionMaxTier())) : nullptr;
+        tiers != nullptr ? tiers->Find(TierTextOf(settings->EquipmentRestrictionMaxTier())) : nullptr;
     return restriction != nullptr ? restriction->Order() : highest;
 }
 
 std::vector<Characters::Equipment*> BotEquipmentGenerator::GetRandomBotEquipments(
     const TierInfoEntity& tier, bool isFtue, bool onlyHasTier1Unlocked, bool isBotRatingLowerThanRecommended,
     std::uint32_t playerLevel) {
-    const WeightedRandomTierSelector selector(TextOf(tier.Id()), isBotRatingLowerThanRecommended,
+    const WeightedRandomTierSelector selector(TierTextOf(tier.Id()), isBotRatingLowerThanRecommended,
                                               MaximumTierOrder(playerLevel));
     const bool reduced = BotGenerationHelpers::IsIgnoreHighRarity(
         tier, isFtue, isBotRatingLowerThanRecommended, onlyHasTier1Unlocked);

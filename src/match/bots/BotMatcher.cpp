@@ -21,7 +21,7 @@ namespace {
 using Configuration::TierInfoEntity;
 using Orvex::Configuration::ConfigurationService;
 
-std::string TextOf(const Orvex::Configuration::Text& text) { return text.value_or(std::string()); }
+std::string MatcherTextOf(const Orvex::Configuration::Text& text) { return text.value_or(std::string()); }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ std::string BotMatcher::GetTierDifficulty(const std::string& tierId) const {
     const Configuration::BotTierWinStreak* lowest = nullptr;
     for (const auto& entry : *table) {
         const auto& row = *entry.Row;
-        if (TextOf(row.TierId()) != tierId) continue;
+        if (MatcherTextOf(row.TierId()) != tierId) continue;
         if (lowest == nullptr || row.WinStreakUpperLimit() < lowest->WinStreakUpperLimit()) lowest = &row;
         if (row.WinStreakUpperLimit() >= streak) continue;
         if (best == nullptr || row.WinStreakUpperLimit() > best->WinStreakUpperLimit()) best = &row;
@@ -63,7 +63,7 @@ std::string BotMatcher::GetTierDifficulty(const std::string& tierId) const {
     // A streak at or below every limit (a long run of losses) plays the
     // tier's easiest row: an empty difficulty has no bot settings to play.
     if (best == nullptr) best = lowest;
-    return best != nullptr ? TextOf(best->Difficulty()) : std::string();
+    return best != nullptr ? MatcherTextOf(best->Difficulty()) : std::string();
 }
 
 std::vector<Characters::Equipment*> BotMatcher::GetBotEquipment(
@@ -76,7 +76,7 @@ std::vector<Characters::Equipment*> BotMatcher::GetBotEquipment(
 bool BotMatcher::UpdateChosenBotCharacter(const TierInfoEntity& selectedTier,
                                           const TierInfoEntity& highestTier, bool onlyHasTier1Unlocked,
                                           const Services::LocalPlayerProfileData& playerProfile) {
-    const std::string tierId = TextOf(selectedTier.Id());
+    const std::string tierId = MatcherTextOf(selectedTier.Id());
     Services::WinStreakUpdater* streaks = Services::WinStreakUpdater::Instance();
     const std::int32_t streak = streaks != nullptr ? streaks->GetDegradedStreakForTier(tierId) : 0;
     bool isLowerLimit = false;
@@ -151,9 +151,9 @@ std::shared_ptr<Simulation::BotProfileData> BotMatcher::CreateBotProfileData(
     auto profile = std::make_shared<Simulation::BotProfileData>();
     profile->Level = level;
     if (const auto row = table != nullptr ? table->Find(id) : nullptr) {
-        profile->SetFullUsername(TextOf(row->Name()));
-        profile->PictureId = TextOf(row->PictureId());
-        profile->CountryCode = TextOf(row->CountryCode());
+        profile->SetFullUsername(MatcherTextOf(row->Name()));
+        profile->PictureId = MatcherTextOf(row->PictureId());
+        profile->CountryCode = MatcherTextOf(row->CountryCode());
     }
     return profile;
 }
@@ -165,7 +165,7 @@ std::unique_ptr<Simulation::BotState> BotMatcher::CreateBotState(
     const bool isFtue =
         UpdateChosenBotCharacter(selectedTier, highestTier, onlyHasTier1Unlocked, playerProfile);
     std::shared_ptr<Simulation::BotProfileData> profile = CreateBotProfileData(selectedTier, playerProfile);
-    const std::string tierId = TextOf(selectedTier.Id());
+    const std::string tierId = MatcherTextOf(selectedTier.Id());
     const auto settings =
         Configuration::ReadRow<Configuration::BotTierSettings>(isFtue ? FtueSettingsKey : tierId);
     if (settings->GuestBotChance() > static_cast<float>(Platform::Random::Range(0, 100))) {

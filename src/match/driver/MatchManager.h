@@ -97,7 +97,7 @@ public:
     [[nodiscard]] Platform::Task<void> NextDelivery();
 
     // IMatchDriver
-    [[nodiscard]] Events::Game::KRNGameEventDispatcher& GameEvents() override { return gameEvents; }
+    [[nodiscard]] ::Events::Game::KRNGameEventDispatcher& GameEvents() override { return gameEvents; }
     [[nodiscard]] Simulation::StatesManager* StateManager() override { return stateManager.get(); }
     [[nodiscard]] const Simulation::StatesManager* StateManager() const override {
         return stateManager.get();
@@ -132,7 +132,7 @@ private:
     // The backend's or the relay's connection is closing: stepping stops for good.
     void OnConnectionClosing();
 
-    Events::Game::KRNGameEventDispatcher gameEvents;
+    ::Events::Game::KRNGameEventDispatcher gameEvents;
     // The history's slots, lent by the process and kept from match to match
     // (a later match allocates no state memory); declared before the history,
     // which must go first.

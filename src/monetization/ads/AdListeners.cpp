@@ -22,7 +22,7 @@ IRewardedVideosListener*& RewardedVideosListenerSlot() {
     return listener;
 }
 
-const bool resetRegistered = [] {
+const bool adListenersResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] {
         InterstitialsListenerSlot() = nullptr;
         RewardedVideosListenerSlot() = nullptr;
@@ -33,7 +33,7 @@ const bool resetRegistered = [] {
 }  // namespace
 
 void Interstitials::SetListener(IInterstitialsListener* listener) noexcept {
-    (void)resetRegistered;
+    (void)adListenersResetRegistered;
     InterstitialsListenerSlot() = listener;
 }
 
@@ -48,7 +48,7 @@ std::unique_ptr<IronSourceInterstitialsPlacement> Interstitials::CreateIronSourc
 }
 
 void RewardedVideos::SetListener(IRewardedVideosListener* listener) noexcept {
-    (void)resetRegistered;
+    (void)adListenersResetRegistered;
     RewardedVideosListenerSlot() = listener;
 }
 

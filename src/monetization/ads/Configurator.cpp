@@ -40,7 +40,7 @@ StubConfiguratorListener& StubListenerInstance() {
     return stub;
 }
 
-const bool resetRegistered = [] {
+const bool configuratorResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] {
         State() = ConfiguratorState{};
         IronSourceWrapper::Instance().Reset();
@@ -64,7 +64,7 @@ void PolicyHandler::SetDataProtectionPolicy(const IDataProtection& policy) {
 // ---- Configurator -----------------------------------------------------------
 
 void Configurator::SetListener(IConfiguratorListener* listener) noexcept {
-    (void)resetRegistered;
+    (void)configuratorResetRegistered;
     State().listener = listener;
 }
 
@@ -76,7 +76,7 @@ IConfiguratorListener& Configurator::Listener() noexcept {
 bool Configurator::IsLoggingEnabled() noexcept { return State().loggingEnabled; }
 
 void Configurator::SetLoggingEnabled(bool enabled) noexcept {
-    (void)resetRegistered;
+    (void)configuratorResetRegistered;
     State().loggingEnabled = enabled;
 }
 
@@ -85,7 +85,7 @@ void Configurator::SetEventReportingEnabled(bool enabled) noexcept { EventReport
 const std::string& Configurator::GetUserId() noexcept { return State().userId; }
 
 void Configurator::SetUserId(const std::string& userId) {
-    (void)resetRegistered;
+    (void)configuratorResetRegistered;
     ConfiguratorState& state = State();
     if (state.userId == userId) return;
     state.userId = userId;
@@ -95,7 +95,7 @@ void Configurator::SetUserId(const std::string& userId) {
 bool Configurator::SetupIronSource(const std::string& appKey, std::shared_ptr<IDataProtection> policy,
                                    const std::string& segmentName,
                                    const std::optional<SegmentParameters>& customParams) {
-    (void)resetRegistered;
+    (void)configuratorResetRegistered;
     const IDataProtection* policyView = policy.get();
     CheckDataProtectionConsistency(std::move(policy));
     return IronSourceWrapper::Instance().Init(appKey, policyView, segmentName, customParams);

@@ -27,7 +27,7 @@ FunnelState& Funnel() {
     return state;
 }
 
-const bool resetRegistered = [] {
+const bool eventReportResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] {
         Funnel() = FunnelState{};
         EventReport::EventLogging = false;
@@ -36,7 +36,7 @@ const bool resetRegistered = [] {
 }();
 
 bool Active(const Placement* placement) {
-    (void)resetRegistered;
+    (void)eventReportResetRegistered;
     return EventReport::EventLogging && placement != nullptr;
 }
 

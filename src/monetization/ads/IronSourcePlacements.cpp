@@ -36,7 +36,7 @@ RewardedSlots& Rewarded() {
 
 // Placements outliving an engine keep their own subscriptions; only the slots
 // are forgotten, so the next engine starts clean.
-const bool resetRegistered = [] {
+const bool ironSourcePlacementsResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] {
         Interstitial() = {};
         Rewarded() = {};
@@ -66,7 +66,7 @@ IronSourceInterstitialsPlacement::IronSourceInterstitialsPlacement(std::string p
     : Placement(AdFormat::Interstitials, "IronSource", placementName),
       placementName_(std::move(placementName)),
       listener_(std::make_unique<IronSourceInterstitialsListener>(this)) {
-    (void)resetRegistered;
+    (void)ironSourcePlacementsResetRegistered;
     listener_->Register();
     Interstitial().listener = listener_.get();
 }
@@ -164,7 +164,7 @@ IronSourceRewardedVideosPlacement::IronSourceRewardedVideosPlacement(std::string
     : Placement(AdFormat::RewardedVideos, "ironSource", placementName),
       placementName_(std::move(placementName)),
       listener_(std::make_unique<IronSourceRewardedVideosListener>(this)) {
-    (void)resetRegistered;
+    (void)ironSourcePlacementsResetRegistered;
     listener_->Register();
     Rewarded().listener = listener_.get();
 }

@@ -29,7 +29,7 @@ BindingsState& State() {
     return state;
 }
 
-const bool resetRegistered = [] {
+const bool inAppPurchasesBindingsResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] {
         BindingsState& state = State();
         state.listener.store(nullptr);
@@ -62,7 +62,7 @@ InAppPurchasesBindings::AttachScope::~AttachScope() {
 }
 
 std::shared_ptr<InAppPurchasesBindings_Java> InAppPurchasesBindings::sJavaBindings() {
-    (void)resetRegistered;
+    (void)inAppPurchasesBindingsResetRegistered;
     BindingsState& state = State();
     std::lock_guard lock(state.setUpMutex);
     if (!state.javaBindings) {

@@ -11,7 +11,7 @@ IAdMediationSdk*& Installed() {
     return installed;
 }
 
-const bool resetRegistered = [] {
+const bool adMediationSdkResetRegistered = [] {
     Engine::RegisterTeardownHook([] { Installed() = nullptr; });
     return true;
 }();
@@ -19,14 +19,14 @@ const bool resetRegistered = [] {
 }  // namespace
 
 IAdMediationSdk& AdMediation::Current() {
-    (void)resetRegistered;
+    (void)adMediationSdkResetRegistered;
     static UnavailableAdMediationSdk unavailable;
     IAdMediationSdk* installed = Installed();
     return installed != nullptr ? *installed : unavailable;
 }
 
 void AdMediation::SetCurrent(IAdMediationSdk* sdk) noexcept {
-    (void)resetRegistered;
+    (void)adMediationSdkResetRegistered;
     Installed() = sdk;
 }
 

@@ -11,7 +11,7 @@ IAttributionSdk*& Installed() {
     return installed;
 }
 
-const bool resetRegistered = [] {
+const bool attributionSdkResetRegistered = [] {
     Engine::RegisterTeardownHook([] { Installed() = nullptr; });
     return true;
 }();
@@ -34,7 +34,7 @@ std::map<std::string, nlohmann::json> CallbackDataToDictionary(const std::string
 }
 
 IAttributionSdk& AttributionSdk::Current() {
-    (void)resetRegistered;
+    (void)attributionSdkResetRegistered;
     if (IAttributionSdk* installed = Installed()) return *installed;
     static UnavailableAttributionSdk device;
     return device;
@@ -43,7 +43,7 @@ IAttributionSdk& AttributionSdk::Current() {
 bool AttributionSdk::HasInstalled() noexcept { return Installed() != nullptr; }
 
 void AttributionSdk::SetCurrent(IAttributionSdk* sdk) noexcept {
-    (void)resetRegistered;
+    (void)attributionSdkResetRegistered;
     Installed() = sdk;
 }
 

@@ -11,7 +11,7 @@ std::string& Buffer() {
     return buffer;
 }
 
-const bool resetRegistered = [] {
+const bool clipboardResetRegistered = [] {
     Engine::RegisterTeardownHook([] { Buffer().clear(); });
     return true;
 }();

@@ -16,7 +16,7 @@ std::unique_ptr<DebugConsole>& Instance() {
     return instance;
 }
 
-const bool resetRegistered = [] {
+const bool debugConsoleResetRegistered = [] {
     Engine::RegisterTeardownHook([] { Instance().reset(); });
     return true;
 }();

@@ -8,20 +8,20 @@ namespace Platform::Debug {
 
 namespace {
 
-std::unique_ptr<DebugDraw>& Instance() {
+std::unique_ptr<DebugDraw>& DrawInstance() {
     static std::unique_ptr<DebugDraw> instance;
     return instance;
 }
 
-const bool resetRegistered = [] {
-    Engine::RegisterTeardownHook([] { Instance().reset(); });
+const bool debugDrawResetRegistered = [] {
+    Engine::RegisterTeardownHook([] { DrawInstance().reset(); });
     return true;
 }();
 
 }  // namespace
 
 DebugDraw& DebugDraw::Current() {
-    std::unique_ptr<DebugDraw>& instance = Instance();
+    std::unique_ptr<DebugDraw>& instance = DrawInstance();
     if (instance == nullptr) instance = std::make_unique<DebugDraw>();
     return *instance;
 }

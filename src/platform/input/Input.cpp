@@ -28,7 +28,7 @@ std::map<int, std::uint64_t>& ButtonPressCounts() {
     return counts;
 }
 
-const bool resetRegistered = [] {
+const bool inputResetRegistered = [] {
     Engine::RegisterTeardownHook([] {
         DownFrames().clear();
         ButtonDownFrames().clear();
@@ -40,7 +40,7 @@ const bool resetRegistered = [] {
 }  // namespace
 
 bool Input::GetKeyDown(KeyCode key) {
-    (void)resetRegistered;
+    (void)inputResetRegistered;
     Engine* engine = Engine::TryCurrent();
     if (engine == nullptr) return false;
     auto it = DownFrames().find(key);
@@ -48,14 +48,14 @@ bool Input::GetKeyDown(KeyCode key) {
 }
 
 void Input::PressKey(KeyCode key) {
-    (void)resetRegistered;
+    (void)inputResetRegistered;
     Engine& engine = Engine::Current();
     std::int64_t frame = engine.Clock().frameCount;
     DownFrames()[key] = engine.IsInFrame() ? frame : frame + 1;
 }
 
 bool Input::GetMouseButtonDown(int button) {
-    (void)resetRegistered;
+    (void)inputResetRegistered;
     Engine* engine = Engine::TryCurrent();
     if (engine == nullptr) return false;
     auto it = ButtonDownFrames().find(button);
@@ -63,7 +63,7 @@ bool Input::GetMouseButtonDown(int button) {
 }
 
 void Input::PressMouseButton(int button) {
-    (void)resetRegistered;
+    (void)inputResetRegistered;
     Engine& engine = Engine::Current();
     std::int64_t frame = engine.Clock().frameCount;
     ButtonDownFrames()[button] = engine.IsInFrame() ? frame : frame + 1;
@@ -71,7 +71,7 @@ void Input::PressMouseButton(int button) {
 }
 
 std::uint64_t Input::MouseButtonPressCount(int button) {
-    (void)resetRegistered;
+    (void)inputResetRegistered;
     if (Engine::TryCurrent() == nullptr) return 0;
     auto it = ButtonPressCounts().find(button);
     return it != ButtonPressCounts().end() ? it->second : 0;

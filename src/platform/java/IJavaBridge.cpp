@@ -13,7 +13,7 @@ std::atomic<IJavaBridge*>& Installed() {
     return installed;
 }
 
-const bool resetRegistered = [] {
+const bool javaBridgeResetRegistered = [] {
     Engine::RegisterTeardownHook([] { Installed().store(nullptr, std::memory_order_release); });
     return true;
 }();
@@ -21,14 +21,14 @@ const bool resetRegistered = [] {
 }  // namespace
 
 IJavaBridge& JavaInterop::Current() {
-    (void)resetRegistered;
+    (void)javaBridgeResetRegistered;
     static UnavailableJavaBridge unavailable;
     IJavaBridge* installed = Installed().load(std::memory_order_acquire);
     return installed != nullptr ? *installed : unavailable;
 }
 
 void JavaInterop::SetCurrent(IJavaBridge* bridge) noexcept {
-    (void)resetRegistered;
+    (void)javaBridgeResetRegistered;
     Installed().store(bridge, std::memory_order_release);
 }
 

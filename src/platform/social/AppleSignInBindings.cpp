@@ -16,7 +16,7 @@ Installed& State() {
     return installed;
 }
 
-const bool resetRegistered = [] {
+const bool appleSignInBindingsResetRegistered = [] {
     Engine::RegisterTeardownHook([] { State() = Installed{}; });
     return true;
 }();
@@ -34,7 +34,7 @@ void UnavailableAppleSignInPlatform::SignIn(const std::string&, AppleSignInBindi
 }
 
 void AppleSignInBindings::SetListener(AppleSignInBindingsListener* listener) noexcept {
-    (void)resetRegistered;
+    (void)appleSignInBindingsResetRegistered;
     State().listener = listener;
 }
 
@@ -52,14 +52,14 @@ void AppleSignInBindings::SignIn(const std::string& userId) {
 }
 
 IAppleSignInPlatform& AppleSignInBindings::CurrentPlatform() {
-    (void)resetRegistered;
+    (void)appleSignInBindingsResetRegistered;
     static UnavailableAppleSignInPlatform unavailable;
     IAppleSignInPlatform* installed = State().platform;
     return installed != nullptr ? *installed : unavailable;
 }
 
 void AppleSignInBindings::SetPlatform(IAppleSignInPlatform* platform) noexcept {
-    (void)resetRegistered;
+    (void)appleSignInBindingsResetRegistered;
     State().platform = platform;
 }
 

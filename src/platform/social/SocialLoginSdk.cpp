@@ -21,7 +21,7 @@ std::unique_ptr<UnavailableSocialLoginSdk>& DeviceSdk() {
     return sdk;
 }
 
-const bool resetRegistered = [] {
+const bool socialLoginResetRegistered = [] {
     Engine::RegisterTeardownHook([] {
         Installed() = nullptr;
         DeviceSdk().reset();
@@ -74,7 +74,7 @@ void UnavailableSocialLoginSdk::GraphRequest(const std::string&, HttpMethod,
 }
 
 ISocialLoginSdk& SocialLogin::Current() {
-    (void)resetRegistered;
+    (void)socialLoginResetRegistered;
     if (ISocialLoginSdk* installed = Installed()) return *installed;
     auto& device = DeviceSdk();
     if (!device) device = std::make_unique<UnavailableSocialLoginSdk>();
@@ -82,7 +82,7 @@ ISocialLoginSdk& SocialLogin::Current() {
 }
 
 void SocialLogin::SetCurrent(ISocialLoginSdk* sdk) noexcept {
-    (void)resetRegistered;
+    (void)socialLoginResetRegistered;
     Installed() = sdk;
 }
 

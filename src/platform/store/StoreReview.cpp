@@ -11,7 +11,7 @@ StoreReview::ClientFactory& Factory() {
     return factory;
 }
 
-const bool resetRegistered = [] {
+const bool storeReviewResetRegistered = [] {
     Engine::RegisterTeardownHook([] { Factory() = nullptr; });
     return true;
 }();
@@ -31,7 +31,7 @@ ReviewLaunchOperation UnavailableStoreReviewClient::LaunchReviewFlow(const Revie
 }
 
 std::shared_ptr<IStoreReviewClient> StoreReview::CreateClient() {
-    (void)resetRegistered;
+    (void)storeReviewResetRegistered;
     std::shared_ptr<IStoreReviewClient> client;
     if (Factory()) client = Factory()();
     if (!client) client = std::make_shared<UnavailableStoreReviewClient>();
@@ -39,7 +39,7 @@ std::shared_ptr<IStoreReviewClient> StoreReview::CreateClient() {
 }
 
 void StoreReview::SetClientFactory(ClientFactory factory) {
-    (void)resetRegistered;
+    (void)storeReviewResetRegistered;
     Factory() = std::move(factory);
 }
 

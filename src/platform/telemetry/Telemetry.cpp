@@ -16,7 +16,7 @@ std::atomic<ICrashReporter*> installedCrashReporter{nullptr};
 std::atomic<IMobileAnalytics*> installedMobileAnalytics{nullptr};
 std::atomic<IPerfMonitor*> installedPerfMonitor{nullptr};
 
-const bool resetRegistered = [] {
+const bool telemetryResetRegistered = [] {
     Engine::RegisterTeardownHook([] {
         installedCrashReporter.store(nullptr, std::memory_order_release);
         installedMobileAnalytics.store(nullptr, std::memory_order_release);
@@ -27,7 +27,7 @@ const bool resetRegistered = [] {
 
 template <class I, class D>
 I& CurrentOf(const std::atomic<I*>& installed, D& fallback) noexcept {
-    (void)resetRegistered;
+    (void)telemetryResetRegistered;
     I* current = installed.load(std::memory_order_acquire);
     return current != nullptr ? *current : fallback;
 }
@@ -61,7 +61,7 @@ ICrashReporter& CrashReporter::Current() noexcept {
 }
 
 void CrashReporter::SetCurrent(ICrashReporter* reporter) noexcept {
-    (void)resetRegistered;
+    (void)telemetryResetRegistered;
     installedCrashReporter.store(reporter, std::memory_order_release);
 }
 
@@ -70,14 +70,14 @@ IMobileAnalytics& MobileAnalytics::Current() noexcept {
 }
 
 void MobileAnalytics::SetCurrent(IMobileAnalytics* analytics) noexcept {
-    (void)resetRegistered;
+    (void)telemetryResetRegistered;
     installedMobileAnalytics.store(analytics, std::memory_order_release);
 }
 
 IPerfMonitor& PerfMonitor::Current() noexcept { return CurrentOf(installedPerfMonitor, noOpPerfMonitor); }
 
 void PerfMonitor::SetCurrent(IPerfMonitor* monitor) noexcept {
-    (void)resetRegistered;
+    (void)telemetryResetRegistered;
     installedPerfMonitor.store(monitor, std::memory_order_release);
 }
 

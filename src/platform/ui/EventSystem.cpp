@@ -14,7 +14,7 @@ Handle<EventSystem>& CurrentHandle() {
     return current;
 }
 
-const bool resetRegistered = [] {
+const bool eventSystemResetRegistered = [] {
     Engine::RegisterTeardownHook([] { CurrentHandle().Reset(); });
     return true;
 }();
@@ -22,7 +22,7 @@ const bool resetRegistered = [] {
 }  // namespace
 
 EventSystem* EventSystem::Current() noexcept {
-    (void)resetRegistered;
+    (void)eventSystemResetRegistered;
     return CurrentHandle().Get();
 }
 

@@ -27,7 +27,7 @@ ScreenState& State() {
     return state;
 }
 
-const bool resetRegistered = [] {
+const bool screenResetRegistered = [] {
     Engine::RegisterTeardownHook([] { State() = ScreenState{}; });
     return true;
 }();
@@ -90,7 +90,7 @@ int Screen::Height() noexcept { return State().height; }
 Rect Screen::SafeArea() noexcept { return State().safeArea; }
 
 void Screen::SetResolution(int width, int height) noexcept {
-    (void)resetRegistered;
+    (void)screenResetRegistered;
     auto& state = State();
     state.width = std::max(width, 0);
     state.height = std::max(height, 0);
@@ -98,14 +98,14 @@ void Screen::SetResolution(int width, int height) noexcept {
 }
 
 void Screen::SetSafeArea(Rect safeArea) noexcept {
-    (void)resetRegistered;
+    (void)screenResetRegistered;
     State().safeArea = safeArea;
 }
 
 ScreenOrientation Screen::Orientation() noexcept { return State().orientation; }
 
 void Screen::SetOrientation(ScreenOrientation orientation) noexcept {
-    (void)resetRegistered;
+    (void)screenResetRegistered;
     auto& state = State();
     state.orientation = orientation;
     if (orientation != ScreenOrientation::AutoRotation) {
@@ -117,25 +117,25 @@ void Screen::SetOrientation(ScreenOrientation orientation) noexcept {
 
 bool Screen::AutorotateToPortrait() noexcept { return State().portrait; }
 void Screen::SetAutorotateToPortrait(bool allowed) noexcept {
-    (void)resetRegistered;
+    (void)screenResetRegistered;
     State().portrait = allowed;
     SettleAutoRotation(State());
 }
 bool Screen::AutorotateToPortraitUpsideDown() noexcept { return State().portraitUpsideDown; }
 void Screen::SetAutorotateToPortraitUpsideDown(bool allowed) noexcept {
-    (void)resetRegistered;
+    (void)screenResetRegistered;
     State().portraitUpsideDown = allowed;
     SettleAutoRotation(State());
 }
 bool Screen::AutorotateToLandscapeLeft() noexcept { return State().landscapeLeft; }
 void Screen::SetAutorotateToLandscapeLeft(bool allowed) noexcept {
-    (void)resetRegistered;
+    (void)screenResetRegistered;
     State().landscapeLeft = allowed;
     SettleAutoRotation(State());
 }
 bool Screen::AutorotateToLandscapeRight() noexcept { return State().landscapeRight; }
 void Screen::SetAutorotateToLandscapeRight(bool allowed) noexcept {
-    (void)resetRegistered;
+    (void)screenResetRegistered;
     State().landscapeRight = allowed;
     SettleAutoRotation(State());
 }
@@ -144,7 +144,7 @@ ScreenOrientation Screen::CurrentPictureOrientation() noexcept { return State().
 DeviceOrientation Screen::CurrentDeviceOrientation() noexcept { return State().device; }
 
 void Screen::SetDeviceOrientation(DeviceOrientation orientation) noexcept {
-    (void)resetRegistered;
+    (void)screenResetRegistered;
     auto& state = State();
     state.device = orientation;
     if (state.orientation != ScreenOrientation::AutoRotation) return;
@@ -154,7 +154,7 @@ void Screen::SetDeviceOrientation(DeviceOrientation orientation) noexcept {
 
 int Screen::SleepTimeoutSeconds() noexcept { return State().sleepTimeout; }
 void Screen::SetSleepTimeout(int seconds) noexcept {
-    (void)resetRegistered;
+    (void)screenResetRegistered;
     State().sleepTimeout = seconds;
 }
 

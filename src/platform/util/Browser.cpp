@@ -7,17 +7,17 @@
 namespace Platform {
 
 namespace {
-IBrowser* installed = nullptr;
+IBrowser* installedBrowser = nullptr;
 }  // namespace
 
 bool Browser::OpenURL(std::string_view url) {
-    if (installed == nullptr) {
+    if (installedBrowser == nullptr) {
         Log::Warning("Browser: no browser to open " + std::string(url));
         return false;
     }
-    return installed->OpenURL(url);
+    return installedBrowser->OpenURL(url);
 }
 
-void Browser::SetCurrent(IBrowser* browser) noexcept { installed = browser; }
+void Browser::SetCurrent(IBrowser* browser) noexcept { installedBrowser = browser; }
 
 }  // namespace Platform

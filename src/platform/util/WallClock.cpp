@@ -12,7 +12,7 @@ namespace {
 const SystemWallClock systemClock;
 std::atomic<const IWallClock*> installed{nullptr};
 
-const bool resetRegistered = [] {
+const bool wallClockResetRegistered = [] {
     Engine::RegisterTeardownHook([] { installed.store(nullptr, std::memory_order_release); });
     return true;
 }();
@@ -27,13 +27,13 @@ std::chrono::seconds SystemWallClock::LocalUtcOffset() const {
 }
 
 const IWallClock& WallClock::Current() noexcept {
-    (void)resetRegistered;
+    (void)wallClockResetRegistered;
     const IWallClock* clock = installed.load(std::memory_order_acquire);
     return clock != nullptr ? *clock : systemClock;
 }
 
 void WallClock::SetCurrent(const IWallClock* clock) noexcept {
-    (void)resetRegistered;
+    (void)wallClockResetRegistered;
     installed.store(clock, std::memory_order_release);
 }
 

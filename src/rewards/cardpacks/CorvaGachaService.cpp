@@ -30,7 +30,7 @@ namespace Orvex::Gacha {
 
 namespace {
 
-namespace user = brelmont::vorlink::user_proto;
+namespace brelUser = brelmont::vorlink::user_proto;
 namespace proto = zr_gacha::proto;
 namespace events = Orvex::Corvalis::Events;
 using Orvex::Core::GlobalEventDispatcher;
@@ -204,20 +204,20 @@ std::optional<std::string> CorvaGachaService::ApplyAwardedSlot(const std::string
     return ReceiveGachaSlotMessage(slot);
 }
 
-void CorvaGachaService::ParseMatchReward(const user::GachaReward& gachaReward, GachaMatchReward& reward) {
+void CorvaGachaService::ParseMatchReward(const brelUser::GachaReward& gachaReward, GachaMatchReward& reward) {
     reward = GachaMatchReward(GachaMatchRewardType::Awarded, std::string());
     switch (gachaReward.result_case()) {
-        case user::GachaReward::RESULT_NOT_SET:
+        case brelUser::GachaReward::RESULT_NOT_SET:
             reward.GachaMatchRewardType = GachaMatchRewardType::None;
             break;
-        case user::GachaReward::kAwarded:
+        case brelUser::GachaReward::kAwarded:
             if (std::optional<std::string> gachaId = ApplyAwardedSlot(gachaReward.awarded().gacha_slot())) {
                 reward.GachaId = *gachaId;
             } else {
                 reward.GachaMatchRewardType = GachaMatchRewardType::None;
             }
             break;
-        case user::GachaReward::kNotAwarded:
+        case brelUser::GachaReward::kNotAwarded:
             reward.GachaMatchRewardType = AreSlotsFull(gachaReward.not_awarded().reason())
                                               ? GachaMatchRewardType::NoSlotsAvailable
                                               : GachaMatchRewardType::NotEntitled;
@@ -226,7 +226,7 @@ void CorvaGachaService::ParseMatchReward(const user::GachaReward& gachaReward, G
 }
 
 std::shared_ptr<const GachaMatchReward> CorvaGachaService::ParseMatchReward(
-    const user::GachaReward& gachaReward) {
+    const brelUser::GachaReward& gachaReward) {
     auto reward = std::make_shared<GachaMatchReward>();
     ParseMatchReward(gachaReward, *reward);
     return reward;
@@ -243,7 +243,7 @@ void CorvaGachaService::ParseChestOpenResponse(const proto::chest_open_response&
     if (chestOpenResponse.result() != proto::chest_open_response::success) return;
 
     const proto::chest_open_response::success_response& success = chestOpenResponse.success_data();
-    user::GachaOpenSuccessDetails details;
+    brelUser::GachaOpenSuccessDetails details;
     const bool detailsRead = details.ParseFromString(success.details());
     if (isFromSlotChestOpen && success.has_slot()) PublishSlotUpdateEvent(success.slot().index());
     if (!detailsRead) {
@@ -255,7 +255,7 @@ void CorvaGachaService::ParseChestOpenResponse(const proto::chest_open_response&
     if (details.qbx_opaque_data().empty()) return;
 
     AddRefundsToLastGachaPackRewards(refundService_.ParseRefunds(
-        std::vector<user::Refund>(details.refunds().begin(), details.refunds().end())));
+        std::vector<brelUser::Refund>(details.refunds().begin(), details.refunds().end())));
 
     auto* remote = dynamic_cast<Qbx::IQbxServiceRemoteBackend*>(qbxServiceBackend_);
     if (remote == nullptr) return;
@@ -297,7 +297,7 @@ void CorvaGachaService::AddRefundsToLastGachaPackRewards(const Qbx::ContextData&
         refundService_.ParseRefunds(std::optional<Qbx::ContextData>(contextData)));
 }
 
-std::string CorvaGachaService::GetProductRarityName(const user::Refund& refund) const {
+std::string CorvaGachaService::GetProductRarityName(const brelUser::Refund& refund) const {
     qbx::proto::FromServer from;
     if (!from.ParseFromString(refund.qbx_opaque_data_from()) || !from.has_wallet_update() ||
         from.wallet_update().wallet_product_changes_size() == 0) {

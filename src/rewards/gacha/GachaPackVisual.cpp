@@ -16,7 +16,7 @@ using Platform::Assets::ReadMember;
 
 using VisualLookup = IdLookup<GachaPackVisuals, GachaPackVisual>;
 
-VisualLookup& Lookup() {
+VisualLookup& VisualsLookup() {
     static VisualLookup lookup;
     return lookup;
 }
@@ -59,15 +59,15 @@ void GachaPackVisual::ReadData(const nlohmann::json& data) {
     ReadMember(data, "TriggerGoldAnimation", triggerGoldAnimation);
 }
 
-void GachaPackVisuals::Initialize() { Lookup().Build(GachaPackVisual::Values()); }
+void GachaPackVisuals::Initialize() { VisualsLookup().Build(GachaPackVisual::Values()); }
 
-bool GachaPackVisuals::HasInitialized() { return Lookup().HasInitialized(); }
+bool GachaPackVisuals::HasInitialized() { return VisualsLookup().HasInitialized(); }
 
 GachaPackVisual* GachaPackVisuals::Get(const std::string& typeId) {
     if (!HasInitialized()) Initialize();
-    return Lookup().Find(typeId);
+    return VisualsLookup().Find(typeId);
 }
 
-void GachaPackVisuals::ResetForTests() { Lookup() = VisualLookup{}; }
+void GachaPackVisuals::ResetForTests() { VisualsLookup() = VisualLookup{}; }
 
 }  // namespace Orvex::Gacha

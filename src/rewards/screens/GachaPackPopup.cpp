@@ -27,7 +27,7 @@ namespace Corvalis::UI {
 
 namespace {
 
-void SetText(const Platform::Handle<Platform::TextComponentBase>& field, std::string text) {
+void SetPopupText(const Platform::Handle<Platform::TextComponentBase>& field, std::string text) {
     if (Platform::TextComponentBase* component = field.Get()) component->SetText(std::move(text));
 }
 
@@ -36,7 +36,7 @@ std::string TextOf(const Platform::Handle<Platform::TextComponentBase>& field) {
     return component != nullptr ? component->GetText() : std::string();
 }
 
-void SetShown(const Platform::Handle<Platform::GameObject>& node, bool shown) {
+void SetPopupShown(const Platform::Handle<Platform::GameObject>& node, bool shown) {
     if (Platform::GameObject* object = node.Get()) object->SetActive(shown);
 }
 
@@ -45,14 +45,14 @@ void SetupRange(const std::optional<std::pair<std::int32_t, std::int32_t>>& rang
                 const Platform::Handle<Platform::TextComponentBase>& text,
                 const Platform::Handle<Platform::GameObject>& container) {
     if (!range || range->second == 0) {
-        SetShown(container, false);
+        SetPopupShown(container, false);
         return;
     }
     const std::string label = TextOf(text);
     if (range->first == range->second) {
-        SetText(text, label + " " + std::to_string(range->first));
+        SetPopupText(text, label + " " + std::to_string(range->first));
     } else {
-        SetText(text, label + " " + std::to_string(range->first) + "-" + std::to_string(range->second));
+        SetPopupText(text, label + " " + std::to_string(range->first) + "-" + std::to_string(range->second));
     }
 }
 
@@ -65,21 +65,21 @@ std::string TruncatedTime(float seconds) {
 // ---- contents ---------------------------------------------------------------------------
 
 void GachaPackPopupContents::Setup(const Orvex::Gacha::GachaPackContents& contents) {
-    SetText(cardsText, TextOf(cardsText) + std::to_string(contents.CardAmount));
+    SetPopupText(cardsText, TextOf(cardsText) + std::to_string(contents.CardAmount));
     if (contents.RareCardAmount != 0 || contents.EpicCardAmount != 0 || contents.CommonCardAmount != 0) {
         const auto row = [](std::int32_t amount, const Platform::Handle<Platform::TextComponentBase>& text,
                             const Platform::Handle<Platform::GameObject>& container) {
             if (amount < 1) {
-                SetShown(container, false);
+                SetPopupShown(container, false);
             } else {
-                SetText(text, "x" + std::to_string(amount));
+                SetPopupText(text, "x" + std::to_string(amount));
             }
         };
         row(contents.CommonCardAmount, commonText, commonContainer);
         row(contents.RareCardAmount, raresText, raresContainer);
         row(contents.EpicCardAmount, epicsText, epicsContainer);
     } else {
-        SetShown(rarityCardsContainer, false);
+        SetPopupShown(rarityCardsContainer, false);
     }
     SetupRange(contents.MinMaxCoins, coinsText, coinsContainer);
     SetupRange(contents.MinMaxGems, gemsText, gemsContainer);
@@ -90,7 +90,7 @@ void GachaPackPopupContents::Setup(const Orvex::Gacha::GachaPackContents& conten
 void GachaPackPopupTimer::SetupForLocked(float unlockTimeSeconds) {
     pendingCountdown.reset();
     ShowTimer(true);
-    SetText(unlockText, LocalizationKeys::GACHA_UNLOCKING_TAKES().Localize());
+    SetPopupText(unlockText, LocalizationKeys::GACHA_UNLOCKING_TAKES().Localize());
     if (Orvex::UI::StandardTimer* timer = gachaTimer.Get()) {
         timer->Cancel();
         timer->SetTimerText(TruncatedTime(unlockTimeSeconds));
@@ -99,7 +99,7 @@ void GachaPackPopupTimer::SetupForLocked(float unlockTimeSeconds) {
 
 void GachaPackPopupTimer::SetupForUnlocking(float unlockTimeSeconds, std::function<void()> onTimerUpdate) {
     ShowTimer(true);
-    SetText(unlockText, LocalizationKeys::GACHA_UNLOCK_IN().Localize());
+    SetPopupText(unlockText, LocalizationKeys::GACHA_UNLOCK_IN().Localize());
     pendingCountdown.reset();
     Orvex::UI::StandardTimer* timer = gachaTimer.Get();
     if (timer == nullptr) return;
@@ -128,8 +128,8 @@ void GachaPackPopupTimer::SetupForAnotherUnlock() {
 }
 
 void GachaPackPopupTimer::ShowTimer(bool shown) {
-    SetShown(timerContainer, shown);
-    SetShown(anotherUnlockText, !shown);
+    SetPopupShown(timerContainer, shown);
+    SetPopupShown(anotherUnlockText, !shown);
 }
 
 // ---- the base ---------------------------------------------------------------------------
@@ -152,8 +152,8 @@ Platform::Task<void> GachaPackPopup::OnUIExit(bool fromTopOfStack) {
 }
 
 void GachaPackPopup::SetupTitles(const Orvex::Gacha::GachaPackContents& contents) {
-    SetText(packNameText, contents.PackName);
-    SetText(tierNameText, contents.TierName);
+    SetPopupText(packNameText, contents.PackName);
+    SetPopupText(tierNameText, contents.TierName);
 }
 
 void GachaPackPopup::SetupGachaPack(const Orvex::Gacha::GachaPack& pack) {

@@ -31,7 +31,7 @@ namespace Corvalis::Simulation {
 // phase's clock while it runs, and told to stop listening when the phase is
 // left. Without its timing row the bot uses nothing and is ready at its first
 // step. Main thread only.
-class SetBreakBotController final : public Gameplay::Phases::ISetBreakBot {
+class SetBreakBotController final : public ::Gameplay::Phases::ISetBreakBot {
 public:
     static constexpr const char* StaminaDrink = "RareStaminaDrink";
     static constexpr const char* EnergySnack = "CommonEnergySnack";

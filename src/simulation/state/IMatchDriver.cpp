@@ -7,7 +7,7 @@ namespace Corvalis::Simulation {
 
 namespace {
 
-IMatchDriver* installed = nullptr;
+IMatchDriver* installedDriver = nullptr;
 
 const StatesManager& RequireHistory(const StatesManager* history) {
     if (history == nullptr) throw Platform::InvalidOperationException("The match has no state history yet.");
@@ -35,8 +35,8 @@ void IMatchDriver::AddInput(const std::shared_ptr<InputKey>& inputKey) {
     history->InputMixer.AddInput(inputKey);
 }
 
-IMatchDriver* IMatchDriver::Current() noexcept { return installed; }
+IMatchDriver* IMatchDriver::Current() noexcept { return installedDriver; }
 
-void IMatchDriver::Install(IMatchDriver* driver) noexcept { installed = driver; }
+void IMatchDriver::Install(IMatchDriver* driver) noexcept { installedDriver = driver; }
 
 }  // namespace Corvalis::Simulation

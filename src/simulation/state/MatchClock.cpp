@@ -13,7 +13,7 @@ double& Origin() noexcept {
 }
 
 // An origin belongs to the engine whose clock it was taken from.
-const bool resetRegistered = [] {
+const bool matchClockResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] { Origin() = 0; });
     return true;
 }();
@@ -21,14 +21,14 @@ const bool resetRegistered = [] {
 }  // namespace
 
 void MatchClock::Restart() {
-    (void)resetRegistered;
+    (void)matchClockResetRegistered;
     const Platform::EngineClock& clock = Platform::Engine::Current().Clock();
     Origin() =
         clock.inFixedTimeStep ? clock.fixedTime - static_cast<double>(clock.deltaTime) : clock.fixedTime;
 }
 
 float MatchClock::Seconds() {
-    (void)resetRegistered;
+    (void)matchClockResetRegistered;
     return static_cast<float>(Platform::Engine::Current().Clock().time.load(std::memory_order_relaxed) -
                               Origin());
 }

@@ -9,7 +9,7 @@ namespace {
 IWallet* wallet = nullptr;
 IQbxDataModelEntityProvider* provider = nullptr;
 
-const bool resetRegistered = [] {
+const bool walletResetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] {
         wallet = nullptr;
         provider = nullptr;
@@ -22,14 +22,14 @@ const bool resetRegistered = [] {
 IWallet* Wallet::Implementation() noexcept { return wallet; }
 
 void Wallet::SetImplementation(IWallet* implementation) noexcept {
-    (void)resetRegistered;
+    (void)walletResetRegistered;
     wallet = implementation;
 }
 
 IQbxDataModelEntityProvider* QbxDataModelEntityProvider::Implementation() noexcept { return provider; }
 
 void QbxDataModelEntityProvider::SetImplementation(IQbxDataModelEntityProvider* implementation) noexcept {
-    (void)resetRegistered;
+    (void)walletResetRegistered;
     provider = implementation;
 }
 

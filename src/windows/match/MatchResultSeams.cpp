@@ -57,7 +57,7 @@ public:
     float Draw() override { return Platform::Random::Value(); }
 };
 
-MatchResultServices& Installed() noexcept {
+MatchResultServices& InstalledResultServices() noexcept {
     static MatchResultServices services;
     return services;
 }
@@ -73,12 +73,14 @@ void LevelUpManagerResultLevelUp::TriggerAnimationIfAvailable(std::uint32_t play
     manager.TriggerAnimationIfAvailable(playerLevel, std::move(onClose));
 }
 
-void MatchResultServices::Install(const MatchResultServices& services) noexcept { Installed() = services; }
+void MatchResultServices::Install(const MatchResultServices& services) noexcept {
+    InstalledResultServices() = services;
+}
 
 MatchResultServices MatchResultServices::Current() noexcept {
     static DriverResultMatch match;
     static EngineRematchRandom random;
-    MatchResultServices services = Installed();
+    MatchResultServices services = InstalledResultServices();
     if (services.Match == nullptr) services.Match = &match;
     if (services.Random == nullptr) services.Random = &random;
     return services;

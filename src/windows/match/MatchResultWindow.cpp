@@ -38,7 +38,7 @@ using Orvex::Framework::Routines::RoutineRunner;
 
 std::string Plus(std::int64_t value) { return "+" + std::to_string(value); }
 
-void SetText(const Platform::Handle<Platform::TextComponentBase>& field, std::string text) {
+void SetResultText(const Platform::Handle<Platform::TextComponentBase>& field, std::string text) {
     if (Platform::TextComponentBase* target = field.Get()) target->SetText(std::move(text));
 }
 
@@ -145,9 +145,9 @@ Match::ResultWindowAvatarController* MatchResultWindow::AvatarOf(const PlayerRes
 
 void MatchResultWindow::UpdateUIWith(std::uint32_t xp, std::uint32_t points,
                                      const std::array<PlayerResultUIInfo, 2>& rows) {
-    SetText(xpText, Plus(xp));
+    SetResultText(xpText, Plus(xp));
     if (Platform::GameObject* panel = prizeRoadPointsPanel.Get()) panel->SetActive(points != 0);
-    SetText(prizeRoadPointsText, Plus(points));
+    SetResultText(prizeRoadPointsText, Plus(points));
 
     IMatchResultMatch& match = *MatchResultServices::Current().Match;
     const std::size_t localIndex = match.LocalPlayerId() == 1 ? 1 : 0;
@@ -155,15 +155,16 @@ void MatchResultWindow::UpdateUIWith(std::uint32_t xp, std::uint32_t points,
     const PlayerResultUIInfo& otherRow = rows[1 - localIndex];
 
     if (const auto coins = LastCoinChange())
-        SetText(coinText, Plus(localRow.IsWinner ? std::llabs(coins->DeltaValue()) : 0));
+        SetResultText(coinText, Plus(localRow.IsWinner ? std::llabs(coins->DeltaValue()) : 0));
     Play(localRow.IsWinner ? localPlayerConfetti.Get() : opponentPlayerConfetti.Get());
 
     // A match without a tier card shows an empty title.
     const auto tier = match.Tier();
     const std::string tierId = tier != nullptr ? tier->Id().value_or(std::string()) : std::string();
-    SetText(tierName, tierId.empty() ? std::string()
-                                     : Orvex::Localization::LocalizationService::GetLocalizedText(tierId));
-    SetText(scoreText, std::to_string(localRow.Score) + " - " + std::to_string(otherRow.Score));
+    SetResultText(tierName, tierId.empty()
+                                ? std::string()
+                                : Orvex::Localization::LocalizationService::GetLocalizedText(tierId));
+    SetResultText(scoreText, std::to_string(localRow.Score) + " - " + std::to_string(otherRow.Score));
 
     SetAvatarActive(localAvatar, true);
     SetAvatarActive(opponentAvatar, true);

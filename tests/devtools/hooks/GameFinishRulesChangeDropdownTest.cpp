@@ -23,7 +23,7 @@ namespace {
 using Corvalis::DevTools::DebugMenuOptions;
 using Corvalis::Simulation::GameSettings;
 
-class FakeProfiles final : public Corvalis::Match::IPlayerProfileManager {
+class FakeDropdownProfiles final : public Corvalis::Match::IPlayerProfileManager {
 public:
     Corvalis::Services::LocalPlayerProfileData& PlayerProfile() override { return profile; }
     Corvalis::Services::LocalPlayerProfileData profile;
@@ -114,7 +114,7 @@ TEST_F(DebugDropdowns, TheTierListNamesEveryCardAndAChoiceSetsTheInstantMatchTie
     Corvalis::Characters::RegisterTierCardVisualTypes();
     ASSERT_TRUE(Platform::Assets::DataAssetRegistry::AddDataFile(::TablesTest::BundledContent() /
                                                                  "DataAssets" / "TiersCardVisual.json"));
-    FakeProfiles profiles;
+    FakeDropdownProfiles profiles;
     Corvalis::UI::CorvaTierCardDataLoader::InstallPlayerProfileManager(&profiles);
     auto* loader = GetEngine().CreateAsset<Corvalis::UI::CorvaTierCardDataLoader>("TierCards");
     auto* hook = AddHook<Corvalis::DevTools::TierToDropdownComponent>("Tiers");
@@ -134,7 +134,7 @@ TEST_F(DebugDropdowns, TheCountryListSelectsThePlayersCountryIgnoringCase) {
     ASSERT_NE(countries, nullptr);
     const auto all = countries->ItemsOf<Corvalis::Configuration::CountryInfo>();
     ASSERT_GT(all.size(), 2u);
-    FakeProfiles profiles;
+    FakeDropdownProfiles profiles;
     std::string code = all[2]->Code();
     for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     profiles.profile.CountryCode = code;

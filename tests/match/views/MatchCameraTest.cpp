@@ -30,7 +30,7 @@ using Gameplay::Phases::GamePhaseKind;
 
 namespace {
 
-FixedVector2 V(double x, double y) { return {ZRFloat::FromNumber(x), ZRFloat::FromNumber(y)}; }
+FixedVector2 Vec2(double x, double y) { return {ZRFloat::FromNumber(x), ZRFloat::FromNumber(y)}; }
 
 class MatchCamera : public CorvaTest::SimulationTest {
 protected:
@@ -59,7 +59,7 @@ TEST_F(MatchCamera, FollowsOnlyInThePlayingPhase) {
     GameObject* node = MakeCamera();
     auto* manager = node->AddComponent<TornelCameraManager>();
     Frames(1);
-    manager->SetOffset(V(0, 2));
+    manager->SetOffset(Vec2(0, 2));
     Orvex::Core::GlobalEventDispatcher::Publish(MatchEvents::Started{});
     EnterPhase(driver, GamePhaseKind::Serving);
     Frames(5);
@@ -91,7 +91,7 @@ TEST_F(MatchCamera, RisesWithFiveFrameTimesAndSinksWithSevenAndAHalf) {
         GameObject* node = MakeCamera();
         auto* manager = node->AddComponent<CameraManager>();
         Frames(1);
-        manager->SetOffset(V(0, c.offsetY));
+        manager->SetOffset(Vec2(0, c.offsetY));
         manager->UpdatePlayCameraPosition();
         Vector3 velocity{};
         const float dt = Platform::Time::DeltaTime();

@@ -23,7 +23,7 @@ namespace user = vorlink::user_proto;
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string RandomBytes(std::size_t count, unsigned seed) {
+std::string SeededRandomBytes(std::size_t count, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(count, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
@@ -35,7 +35,7 @@ std::string RandomBytes(std::size_t count, unsigned seed) {
 user::FromClient ClientUnionOfSize(std::size_t unionBytes, bool compressible) {
     user::FromClient fromClient;
     const std::size_t valueBytes = unionBytes - 2;
-    fromClient.set_context_id(compressible ? std::string(valueBytes, 'a') : RandomBytes(valueBytes, 7));
+    fromClient.set_context_id(compressible ? std::string(valueBytes, 'a') : SeededRandomBytes(valueBytes, 7));
     EXPECT_EQ(fromClient.ByteSizeLong(), unionBytes);
     return fromClient;
 }

@@ -19,7 +19,7 @@ namespace game = brelmont::vorlink::user_proto;
 namespace gameLobby = brelmont::duvessa::user_proto;
 
 template <class T>
-Object Make(T message) {
+Object MakeObject(T message) {
     return Object::Make(std::move(message));
 }
 
@@ -58,14 +58,14 @@ TEST(PelloranVorlinkExtension, WrapsTheClaimIntoTheClientExtensionUnion) {
     game::CollectBotMatchRewardRequest claim;
     claim.set_reward_token(std::string("\x00\xFF token", 8));
     claim.set_match_duration(95);
-    auto wrapped = extension.WrapIntoFromClient(Make(claim));
+    auto wrapped = extension.WrapIntoFromClient(MakeObject(claim));
     const auto* union_ = dynamic_cast<const game::FromClientExtension*>(wrapped.get());
     ASSERT_NE(union_, nullptr);
     ASSERT_EQ(union_->content_case(), game::FromClientExtension::kCollectBotMatchRewardRequest);
     EXPECT_TRUE(Protocol::Equals(union_->collect_bot_match_reward_request(), claim));
 
     try {
-        (void)extension.WrapIntoFromClient(Make(game::RewardClaim()));
+        (void)extension.WrapIntoFromClient(MakeObject(game::RewardClaim()));
         ADD_FAILURE() << "no error";
     } catch (const Platform::InvalidOperationException& error) {
         EXPECT_STREQ(error.what(), "descriptorOfMessageInEnvelop is null");
@@ -100,7 +100,7 @@ TEST(PelloranDuvessaExtension, DecodesTheGrantAndTheRefusalAndSendsMessagesUncha
               typeid(gameLobby::InsufficientFundsError));
     EXPECT_THROW((void)extension.DeserializeMessageFromServer(""), Platform::ArgumentOutOfRangeException);
 
-    const Object tier = Make(gameLobby::MatchmakingTier());
+    const Object tier = MakeObject(gameLobby::MatchmakingTier());
     EXPECT_EQ(extension.WrapIntoFromClient(tier).get(), tier.AsMessage());
 }
 

@@ -12,8 +12,8 @@ using Orvex::Tornel::Physics::ZRFloat;
 
 namespace {
 
-ZRFloat Raw(std::int64_t raw) { return ZRFloat::FromRaw(raw); }
-FixedVector2 RawVector(std::int64_t x, std::int64_t y) { return {Raw(x), Raw(y)}; }
+ZRFloat RawNumber(std::int64_t raw) { return ZRFloat::FromRaw(raw); }
+FixedVector2 RawVector(std::int64_t x, std::int64_t y) { return {RawNumber(x), RawNumber(y)}; }
 
 }  // namespace
 
@@ -34,7 +34,8 @@ TEST(FixedVector2, MagnitudeTakesThePrecisePathForShortComponents) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.vector.Magnitude().RawValue, c.magnitude);
     }
-    EXPECT_EQ(ZRFloat::Sqrt(Raw(819) * Raw(819)).RawValue, 809) << "what the plain path would give";
+    EXPECT_EQ(ZRFloat::Sqrt(RawNumber(819) * RawNumber(819)).RawValue, 809)
+        << "what the plain path would give";
 }
 
 TEST(FixedVector2, WritingAComponentRefreshesTheCachedLength) {

@@ -15,7 +15,7 @@ using BarSystem::ZRFloatBarState;
 
 namespace {
 
-ZRFloat Raw(std::int64_t raw) { return ZRFloat::FromRaw(raw); }
+ZRFloat FromRawValue(std::int64_t raw) { return ZRFloat::FromRaw(raw); }
 
 // A bar with a listener that records every event in order, e.g.
 // "changed 50" (with the previous value), "max", "min".
@@ -100,21 +100,21 @@ TEST_F(Bar, ANestedChangeRunsBeforeTheOuterEndTests) {
 TEST_F(Bar, OverflowingAdditionsGoToTheEnds) {
     Make(0, 100, 0);
     bar->Current = ZRFloat::MaxValue;
-    ZRFloatBarController::Add(*bar, Raw(1));
+    ZRFloatBarController::Add(*bar, FromRawValue(1));
     EXPECT_EQ(bar->Current, ZRFloat(100)) << "a wrapped sum would have clamped to the minimum";
     EXPECT_EQ(events.back(), "max");
 
     Make(20, 100, 0);
     bar->Current = ZRFloat::MinValue;
-    ZRFloatBarController::Remove(*bar, Raw(1));
+    ZRFloatBarController::Remove(*bar, FromRawValue(1));
     EXPECT_EQ(bar->Current, ZRFloat(20)) << "minus the maximum, clamped to the higher minimum";
     EXPECT_EQ(events.back(), "min");
 }
 
 TEST_F(Bar, OverflowOnAHugeBarStillLandsOnItsMaximum) {
     Make(0, ZRFloat::MaxValue, 0);
-    bar->Current = ZRFloat::MaxValue - Raw(5);
-    ZRFloatBarController::Add(*bar, Raw(10));
+    bar->Current = ZRFloat::MaxValue - FromRawValue(5);
+    ZRFloatBarController::Add(*bar, FromRawValue(10));
     EXPECT_EQ(bar->Current, ZRFloat::MaxValue);
     EXPECT_EQ(events.back(), "max");
 }
@@ -145,7 +145,8 @@ TEST(ZRFloatBarController, AdditionOverflowNeedsASignFlipAgainstTheDelta) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ZRFloatBarController::CheckAdditionOverflow(Raw(c.delta), Raw(c.current), Raw(c.result)),
+        EXPECT_EQ(ZRFloatBarController::CheckAdditionOverflow(FromRawValue(c.delta), FromRawValue(c.current),
+                                                              FromRawValue(c.result)),
                   c.overflow);
     }
 }

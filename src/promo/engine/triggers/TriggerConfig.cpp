@@ -27,7 +27,7 @@ constexpr std::array<DataAccessProperty, 2> Properties{{
 void TriggerConfig::OnValidate() {}
 
 void TriggerConfig::ProcessDataAccesses(std::span<const std::string_view> propertyNames) {
-    PromoSystem::ProcessDataAccesses(DataAccessDictionary, propertyNames, *this);
+    ::Orvex::PromoSystem::ProcessDataAccesses(DataAccessDictionary, propertyNames, *this);
 }
 
 const DataAccessProperty* TriggerConfig::FindDataAccessProperty(std::string_view propertyName) const {
