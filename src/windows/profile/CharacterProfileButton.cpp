@@ -2,6 +2,7 @@
 
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "platform/engine/Engine.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"
 #include "services/SaveData.h"
@@ -11,7 +12,14 @@ namespace Corvalis::UI {
 
 namespace {
 Match::IPlayerProfileManager* sharedManager = nullptr;
-}
+
+// The manager lives no longer than the engine it served: a button of the next
+// engine (the next test of a process) must not reach a freed one.
+const bool profileButtonResetRegistered = [] {
+    Platform::Engine::RegisterTeardownHook([] { sharedManager = nullptr; });
+    return true;
+}();
+}  // namespace
 
 Match::IPlayerProfileManager* CharacterProfileButton::SharedManager() noexcept { return sharedManager; }
 
@@ -24,6 +32,7 @@ void CharacterProfileButton::Inject(Platform::DiContainer& container) {
 }
 
 void CharacterProfileButton::Construct(Match::IPlayerProfileManager* playerProfileManager) {
+    (void)profileButtonResetRegistered;
     sharedManager = playerProfileManager;
     UpdateProfileValues();
 }

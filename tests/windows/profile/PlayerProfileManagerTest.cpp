@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ProfileFixture.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/graphics/Texture.h"
 #include "platform/text/TextComponents.h"
@@ -310,3 +312,23 @@ TEST_F(Profile, TheLastDisplayedValuesSurviveARestartAndShowOnAButtonThatDoesNot
 
 }  // namespace
 }  // namespace ProfileTest
+
+// The profile buttons share one manager process-wide. A manager that never
+// says it is going (a program's or a test's own) is forgotten when the engine
+// it served ends, so a button of the next engine cannot reach the freed one.
+TEST(CharacterProfileButtonManager, IsForgottenWhenTheEngineItServedEnds) {
+    class Manager final : public Corvalis::Match::IPlayerProfileManager {
+    public:
+        Corvalis::Services::LocalPlayerProfileData& PlayerProfile() override { return profile; }
+        Corvalis::Services::LocalPlayerProfileData profile;
+    };
+    Manager manager;
+    {
+        Platform::Engine engine;
+        engine.Boot();
+        auto* button = Platform::GameObject::Create("Button")->AddComponent<CharacterProfileButton>();
+        button->Construct(&manager);
+        EXPECT_EQ(CharacterProfileButton::SharedManager(), &manager);
+    }
+    EXPECT_EQ(CharacterProfileButton::SharedManager(), nullptr);
+}
