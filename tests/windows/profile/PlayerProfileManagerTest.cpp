@@ -311,8 +311,6 @@ TEST_F(Profile, TheLastDisplayedValuesSurviveARestartAndShowOnAButtonThatDoesNot
 }
 
 }  // namespace
-}  // namespace ProfileTest
-
 // The profile buttons share one manager process-wide. A manager that never
 // says it is going (a program's or a test's own) is forgotten when the engine
 // it served ends, so a button of the next engine cannot reach the freed one.
@@ -332,3 +330,5 @@ TEST(CharacterProfileButtonManager, IsForgottenWhenTheEngineItServedEnds) {
     }
     EXPECT_EQ(CharacterProfileButton::SharedManager(), nullptr);
 }
+
+}  // namespace ProfileTest
