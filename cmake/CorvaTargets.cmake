@@ -41,27 +41,89 @@ function(corva_add_library name)
 endfunction()
 
 # corva_add_tests(<name> LABELS ... SOURCES ... DEPS ...)
-# One GoogleTest executable; every test it holds carries the given ctest labels.
+# One group of GoogleTest cases; every test it holds carries the given ctest
+# labels. The groups of one folder of tests/ (tests/net/ and the folders under
+# it) are built as one program, corva_tests_<folder> (corva_add_test_programs),
+# so the headers they share are compiled in as few batches as the folder's
+# sources fill, and the game's libraries are linked once per folder. <name>
+# stays a target of its own, an interface the program links: the folder's
+# CMakeLists.txt gives it include folders, definitions, libraries and
+# dependencies (INTERFACE), as it would give a program its own.
 function(corva_add_tests name)
   cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} corva_test_support GTest::gmock GTest::gtest_main)
-  corva_target_defaults(${name})
-  # Parameterized cases are named by their suite's name generator; without
-  # NO_PRETTY_VALUES the printed parameter (raw bytes of a struct, pointers)
-  # would be part of the ctest name and change from build to build.
-  gtest_discover_tests(${name}
-    NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT 120
-    DISCOVERY_TIMEOUT 60)
-  # gtest_discover_tests splits list-valued properties, so the labels are set
-  # by a second include file that runs after the discovered tests are added.
-  set(label_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
-  file(WRITE "${label_file}"
-    "foreach(test IN LISTS ${name}_TESTS)\n"
-    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\n"
-    "endforeach()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_file}")
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "/.*" "" folder "${folder}")
+  set(program corva_tests_${folder})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  set(sources "")
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(source "${source}" ABSOLUTE)
+    list(APPEND sources "${source}")
+    # Which group and labels the tests of each source belong to: the program's
+    # listing names each test's file (corva_test_labels.py).
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    list(JOIN ARG_LABELS "," labels)
+    set_property(GLOBAL APPEND PROPERTY CORVA_TEST_LABEL_MAP_${program} "${relative}|${name}|${labels}")
+  endforeach()
+  get_property(programs GLOBAL PROPERTY CORVA_TEST_PROGRAMS)
+  if(NOT program IN_LIST programs)
+    set_property(GLOBAL APPEND PROPERTY CORVA_TEST_PROGRAMS ${program})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY CORVA_TEST_SOURCES_${program} ${sources})
+  set_property(GLOBAL APPEND PROPERTY CORVA_TEST_GROUPS_${program} ${name})
+endfunction()
+
+# corva_add_test_programs()
+# Called once, after every folder of tests/ has added its groups: builds each
+# folder's program from its groups and registers its tests with ctest, each
+# with the labels of the group whose source holds it.
+function(corva_add_test_programs)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  get_property(programs GLOBAL PROPERTY CORVA_TEST_PROGRAMS)
+  foreach(program IN LISTS programs)
+    get_property(sources GLOBAL PROPERTY CORVA_TEST_SOURCES_${program})
+    get_property(groups GLOBAL PROPERTY CORVA_TEST_GROUPS_${program})
+    get_property(label_map GLOBAL PROPERTY CORVA_TEST_LABEL_MAP_${program})
+    list(REMOVE_DUPLICATES sources)
+    add_executable(${program} ${sources})
+    target_link_libraries(${program} PRIVATE ${groups} corva_test_support GTest::gmock GTest::gtest_main)
+    corva_target_defaults(${program})
+    foreach(group IN LISTS groups)
+      get_target_property(needs ${group} MANUALLY_ADDED_DEPENDENCIES)
+      if(needs)
+        add_dependencies(${program} ${needs})
+      endif()
+    endforeach()
+    # Parameterized cases are named by their suite's name generator; without
+    # NO_PRETTY_VALUES the printed parameter (raw bytes of a struct, pointers)
+    # would be part of the ctest name and change from build to build.
+    gtest_discover_tests(${program}
+      NO_PRETTY_VALUES
+      PROPERTIES TIMEOUT 120
+      DISCOVERY_TIMEOUT 60)
+    # The labels: after each build, the program's own listing (each test with
+    # its file) is turned into a file of ctest properties, which ctest reads
+    # after the discovered tests are added, and a list of each test's group
+    # beside the program (<program>_groups.json, for scripts/shuffle_tests.py).
+    set(map_file "${CMAKE_CURRENT_BINARY_DIR}/${program}_label_map.txt")
+    list(JOIN label_map "\n" map_text)
+    file(WRITE "${map_file}" "${map_text}\n")
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${program}_labels_generated.cmake")
+    add_custom_command(OUTPUT "${labels_file}" "${CMAKE_CURRENT_BINARY_DIR}/${program}_groups.json"
+      COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/corva_test_labels.py"
+              "$<TARGET_FILE:${program}>" "${map_file}" "${PROJECT_SOURCE_DIR}" "${labels_file}"
+      DEPENDS ${program} "${PROJECT_SOURCE_DIR}/cmake/corva_test_labels.py" "${map_file}"
+      COMMENT "Labelling the tests of ${program}"
+      VERBATIM)
+    add_custom_target(${program}_labels ALL DEPENDS "${labels_file}")
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${program}_labels.cmake")
+    file(WRITE "${include_file}"
+      "if(EXISTS \"${labels_file}\")\n"
+      "  include(\"${labels_file}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+  endforeach()
 endfunction()
 
 # corva_add_benchmark(<name> SOURCES ... DEPS ...)

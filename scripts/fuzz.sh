@@ -32,30 +32,57 @@ cmake --build --preset fuzz
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0:quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
-summary=()
-failed=0
-for target in "${targets[@]}"; do
-  binary="build/fuzz/tests/fuzz/corva_fuzz_$target"
-  seeds="tests/fuzz/$target/corpus"
-  corpus="build/fuzz/corpus/$target"
-  artifacts="build/fuzz/artifacts/$target"
-  log="build/fuzz/logs/$target.log"
-  if [ ! -x "$binary" ] || [ ! -d "$seeds" ]; then
-    echo "fuzz.sh: no target \"$target\"" >&2
-    exit 2
-  fi
+# The targets run side by side, as many at a time as this process may use
+# cores (CORVA_FUZZ_JOBS to set fewer); each still gets its whole time.
+jobs="${CORVA_FUZZ_JOBS:-$(nproc)}"
+results="$(mktemp -d)"
+trap 'rm -rf "$results"' EXIT
+
+run_target() {
+  local target="$1"
+  local binary="build/fuzz/tests/fuzz/corva_fuzz_$target"
+  local seeds="tests/fuzz/$target/corpus"
+  local corpus="build/fuzz/corpus/$target"
+  local artifacts="build/fuzz/artifacts/$target"
+  local log="build/fuzz/logs/$target.log"
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
-  echo "== $target: ${seconds} s"
-  status=0
+  local status=0
   "$binary" -max_total_time="$seconds" -rss_limit_mb="$memory_limit_mb" -malloc_limit_mb="$memory_limit_mb" \
     -timeout="$input_timeout_seconds" -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$artifacts/" \
     "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  echo "$status" >"$results/$target"
+}
+
+for target in "${targets[@]}"; do
+  if [ ! -x "build/fuzz/tests/fuzz/corva_fuzz_$target" ] || [ ! -d "tests/fuzz/$target/corpus" ]; then
+    echo "fuzz.sh: no target \"$target\"" >&2
+    exit 2
+  fi
+done
+
+running=0
+for target in "${targets[@]}"; do
+  if ((running >= jobs)); then
+    wait -n
+    running=$((running - 1))
+  fi
+  echo "== $target: ${seconds} s"
+  run_target "$target" &
+  running=$((running + 1))
+done
+wait
+
+summary=()
+failed=0
+for target in "${targets[@]}"; do
+  log="build/fuzz/logs/$target.log"
+  status="$(cat "$results/$target" 2>/dev/null || echo "no result")"
   peak="$(sed -n 's/^stat::peak_rss_mb:[[:space:]]*//p' "$log" | tail -n 1)"
   runs="$(sed -n 's/^stat::number_of_executed_units:[[:space:]]*//p' "$log" | tail -n 1)"
-  if [ "$status" -ne 0 ]; then
+  if [ "$status" != 0 ]; then
     failed=1
     tail -n 60 "$log"
-    echo "== $target: FAILED (exit $status); the input is in $artifacts/, the log in $log"
+    echo "== $target: FAILED (exit $status); the input is in build/fuzz/artifacts/$target/, the log in $log"
     summary+=("$target: FAILED")
   else
     summary+=("$target: ${runs:-?} runs, peak RSS ${peak:-?} MB")

@@ -2,8 +2,8 @@
 # First checks that the folders of src/ include each other only downwards
 # (scripts/check_layers.py), and, once the set-up has installed
 # clang-format, that every C++ file is formatted (scripts/format.sh --check).
-# Then builds and runs every test: the debug build (then its test binaries
-# again, each as one process with its tests shuffled and repeated), the
+# Then builds and runs every test: the debug build (then its tests
+# again, each group of them as one process, shuffled and repeated), the
 # release build, the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (then a short soak of the whole client on that
 # build: CORVA_SOAK_RUNS seeds, 24 by default), then with
@@ -11,26 +11,60 @@
 # 5 by default) so that regressions show. Every preset is built, so none can
 # stop building unnoticed; ccache keeps the repeated builds cheap. The
 # sanitizer build trees are removed once their tests pass.
+# The whole client's cases (label client-e2e) wait on the game's clock far
+# more than they compute: they run beside the other tests, CORVA_E2E_JOBS at a
+# time (twice the cores this process may use by default), and the set-up's
+# own run of the game plays at the cases' pace (CORVA_TIME_SCALE, 8 here).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+cores="$(nproc)"
+e2e_jobs="${CORVA_E2E_JOBS:-$((2 * cores))}"
+export CORVA_TIME_SCALE="${CORVA_TIME_SCALE:-8}"
+
+# Runs a preset's tests: the whole client's cases in the background (their
+# output kept in build/<preset>/client-e2e.log and printed when they end),
+# the others in the foreground, then $2 (a command) if given, beside the
+# cases still running. Fails if any part failed.
+run_tests() {
+  local preset="$1"
+  shift
+  local log="build/$preset/client-e2e.log"
+  ctest --preset "$preset" -L client-e2e -j "$e2e_jobs" >"$log" 2>&1 &
+  local cases=$!
+  local status=0
+  ctest --preset "$preset" -LE client-e2e || status=$?
+  if [ "$status" -eq 0 ] && (($# > 0)); then "$@" || status=$?; fi
+  local cases_status=0
+  wait "$cases" || cases_status=$?
+  echo "== the whole client's cases ($preset)"
+  cat "$log"
+  if [ "$cases_status" -ne 0 ]; then status="$cases_status"; fi
+  return "$status"
+}
 
 scripts/check_layers.py
 
 for preset in debug release asan tsan; do
   CORVA_PRESET="$preset" scripts/setup.sh
   if [ "$preset" = debug ]; then scripts/format.sh --check; fi
-  ctest --preset "$preset"
-  # ctest runs each test in a process of its own; the debug binaries run once
-  # more as whole processes, shuffled and repeated, so that a test leaving
-  # process-wide state behind (or needing what another left) fails too.
-  if [ "$preset" = debug ]; then scripts/shuffle_tests.py debug; fi
+  # ctest runs each test in a process of its own; the debug tests run once
+  # more, each group of them as one process, shuffled and repeated, so that a
+  # test leaving process-wide state behind (or needing what another left)
+  # fails too.
+  if [ "$preset" = debug ]; then
+    run_tests debug scripts/shuffle_tests.py debug
+  else
+    run_tests "$preset"
+  fi
   # A short soak on the sanitizer build's whole client (its table and any
-  # broken seed's replay command are printed; see scripts/soak.sh).
+  # broken seed's replay command are printed; see scripts/soak.sh); its runs
+  # wait on the clock like the cases above, so three per core run at once.
   if [ "$preset" = asan ]; then
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_init_order=1" \
       UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-      CORVA_PRESET=asan CORVA_SOAK_JOBS="${CORVA_SOAK_JOBS:-8}" scripts/soak.sh "${CORVA_SOAK_RUNS:-24}" 1
+      CORVA_PRESET=asan CORVA_SOAK_JOBS="${CORVA_SOAK_JOBS:-$((3 * cores))}" scripts/soak.sh "${CORVA_SOAK_RUNS:-24}" 1
   fi
   # The sanitizer trees serve only this run (each is the size of several
   # debug trees): removed once their tests pass, so a whole run needs room

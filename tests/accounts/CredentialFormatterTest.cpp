@@ -24,17 +24,17 @@ using Orvex::AppleSignIn::CredentialDataFormatter;
 using Orvex::Persistence::MessagePackSerializationException;
 using Orvex::Persistence::ValueBytes;
 
-using Record = std::optional<CredentialData>;
+using CredentialRecord = std::optional<CredentialData>;
 
-ByteArray Bytes(std::string_view text) { return ByteArray(text.begin(), text.end()); }
+ByteArray CredentialBytes(std::string_view text) { return ByteArray(text.begin(), text.end()); }
 
-Record With(const std::function<void(CredentialData&)>& fill) {
+CredentialRecord With(const std::function<void(CredentialData&)>& fill) {
     CredentialData data;
     fill(data);
     return data;
 }
 
-std::string ToHex(const ValueBytes& bytes) {
+std::string CredentialHex(const ValueBytes& bytes) {
     static constexpr char Digits[] = "0123456789abcdef";
     std::string text;
     for (std::uint8_t byte : bytes) {
@@ -68,16 +68,16 @@ const std::map<std::string, std::string>& EncoderBytes() {
 // produces these bytes). Rejected: reading fails.
 enum class Way { Both, Read, Rejected };
 
-struct Row {
+struct CredentialRow {
     std::string name;
     Way way;
-    std::variant<Record, AuthorizationScope> value;
+    std::variant<CredentialRecord, AuthorizationScope> value;
     // The bytes as the layout states them, where short; checked against the
     // independent encoder's bytes for the same case.
     std::string statedHex;
 };
 
-std::vector<Row> Rows() {
+std::vector<CredentialRow> CredentialRows() {
     const auto full = With([](CredentialData& d) {
         d.Email = "ada@example.org";
         d.FirstName = "Ada";
@@ -86,8 +86,8 @@ std::vector<Row> Rows() {
         d.UserData = "opaque";
         d.AuthorizedScopes = AuthorizationScopeSet{AuthorizationScope::FullName, AuthorizationScope::Email};
         d.IdentityToken = ByteArray{0x01, 0x02, 0xFF};
-        d.AuthorizationCode = Bytes("c0de.auth");
-        d.RefreshToken = Bytes("r3fresh");
+        d.AuthorizationCode = CredentialBytes("c0de.auth");
+        d.RefreshToken = CredentialBytes("r3fresh");
         d.IsRealUser = true;
     });
     const auto longFields = With([](CredentialData& d) {
@@ -107,8 +107,8 @@ std::vector<Row> Rows() {
     std::string allAbsent = "9a";
     for (int i = 0; i < 9; ++i) allAbsent += "c0";
     allAbsent += "c2";
-    std::vector<Row> rows = {
-        {"credential_none", Way::Both, Record{}, "c0"},
+    std::vector<CredentialRow> rows = {
+        {"credential_none", Way::Both, CredentialRecord{}, "c0"},
         {"credential_all_absent", Way::Both, With([](CredentialData&) {}), ""},
         {"credential_full", Way::Both, full, ""},
         {"credential_scopes_email_first", Way::Both, With([](CredentialData& d) {
@@ -149,8 +149,8 @@ std::vector<Row> Rows() {
         {"credential_empty_array", Way::Read, With([](CredentialData&) {}), "90"},
         {"credential_bytes_as_strings", Way::Read, With([](CredentialData& d) {
              d.UserId = "u";
-             d.IdentityToken = Bytes("id-token");
-             d.AuthorizationCode = Bytes("auth-code");
+             d.IdentityToken = CredentialBytes("id-token");
+             d.AuthorizationCode = CredentialBytes("auth-code");
          }),
          ""},
         {"credential_repeated_scope", Way::Read, With([](CredentialData& d) {
@@ -158,11 +158,11 @@ std::vector<Row> Rows() {
                  AuthorizationScopeSet{AuthorizationScope::Email, AuthorizationScope::FullName};
          }),
          ""},
-        {"credential_text_is_integer", Way::Rejected, Record{}, ""},
-        {"credential_boolean_is_nil", Way::Rejected, Record{}, ""},
-        {"credential_boolean_is_integer", Way::Rejected, Record{}, ""},
-        {"credential_scope_is_text", Way::Rejected, Record{}, ""},
-        {"credential_not_an_array", Way::Rejected, Record{}, ""},
+        {"credential_text_is_integer", Way::Rejected, CredentialRecord{}, ""},
+        {"credential_boolean_is_nil", Way::Rejected, CredentialRecord{}, ""},
+        {"credential_boolean_is_integer", Way::Rejected, CredentialRecord{}, ""},
+        {"credential_scope_is_text", Way::Rejected, CredentialRecord{}, ""},
+        {"credential_not_an_array", Way::Rejected, CredentialRecord{}, ""},
         {"scope_0", Way::Both, AuthorizationScope::FullName, "00"},
         {"scope_1", Way::Both, AuthorizationScope::Email, "01"},
         {"scope_too_large", Way::Rejected, scope(0), "ce80000000"},
@@ -181,7 +181,8 @@ std::vector<Row> Rows() {
 }
 
 template <class Formatter, class T>
-void CheckRow(const Formatter& formatter, const Row& row, const T& expected, const ValueBytes& bytes) {
+void CheckRow(const Formatter& formatter, const CredentialRow& row, const T& expected,
+              const ValueBytes& bytes) {
     std::size_t readSize = 0;
     if (row.way == Way::Rejected) {
         EXPECT_THROW((void)formatter.Deserialize(bytes, 0, readSize), MessagePackSerializationException);
@@ -190,11 +191,11 @@ void CheckRow(const Formatter& formatter, const Row& row, const T& expected, con
     if (row.way == Way::Both) {
         ValueBytes written;
         EXPECT_EQ(formatter.Serialize(written, 0, expected), bytes.size());
-        EXPECT_EQ(ToHex(written), ToHex(bytes));
+        EXPECT_EQ(CredentialHex(written), CredentialHex(bytes));
         // At an offset into a buffer that already holds bytes before and after it.
         ValueBytes buffer(3 + bytes.size() + 2, 0xEE);
         EXPECT_EQ(formatter.Serialize(buffer, 3, expected), bytes.size());
-        EXPECT_EQ(ToHex(buffer), "eeeeee" + ToHex(bytes) + "eeee");
+        EXPECT_EQ(CredentialHex(buffer), "eeeeee" + CredentialHex(bytes) + "eeee");
     }
     EXPECT_EQ(formatter.Deserialize(bytes, 0, readSize), expected);
     EXPECT_EQ(readSize, bytes.size());
@@ -210,13 +211,13 @@ void CheckRow(const Formatter& formatter, const Row& row, const T& expected, con
 TEST(CredentialFormatters, WriteAndReadTheStoredLayoutByteForByte) {
     ASSERT_FALSE(EncoderBytes().empty()) << "fixture missing: " << CORVA_ACCOUNTS_FIXTURES;
     std::size_t scopeRows = 0;
-    for (const Row& row : Rows()) {
+    for (const CredentialRow& row : CredentialRows()) {
         SCOPED_TRACE(row.name);
         const auto encoded = EncoderBytes().find(row.name);
         ASSERT_NE(encoded, EncoderBytes().end());
         if (!row.statedHex.empty()) EXPECT_EQ(encoded->second, row.statedHex);
         const ValueBytes bytes = FromHex(encoded->second);
-        if (const auto* record = std::get_if<Record>(&row.value)) {
+        if (const auto* record = std::get_if<CredentialRecord>(&row.value)) {
             CheckRow(CredentialDataFormatter{}, row, *record, bytes);
         } else {
             ++scopeRows;
@@ -224,7 +225,7 @@ TEST(CredentialFormatters, WriteAndReadTheStoredLayoutByteForByte) {
         }
     }
     // Every case the encoder wrote is in the table.
-    EXPECT_EQ(Rows().size(), EncoderBytes().size());
+    EXPECT_EQ(CredentialRows().size(), EncoderBytes().size());
     EXPECT_GT(scopeRows, 0u);
 }
 

@@ -515,13 +515,13 @@ TEST(TutorialConditionClasses, EveryConditionIsRegisteredByItsName) {
 }
 
 // A sequence whose start conditions are `conditions` (a JSON array text).
-std::string Sequence(const std::string& conditions) {
+std::string ConditionsSequence(const std::string& conditions) {
     return R"({"tutorials": [{"tutorialId": "Stamina", "TutorialConditions": )" + conditions +
            R"(, "Steps": []}]})";
 }
 
 TEST_F(Conditions, AuthoredFieldsAreRead) {
-    const T::TutorialContent content = T::TutorialContentLoader::Parse(Sequence(R"([
+    const T::TutorialContent content = T::TutorialContentLoader::Parse(ConditionsSequence(R"([
         {"class": "HasFinishedFTUECondition", "tutorialId": "Gacha03PressUnlockPack"},
         {"class": "HasNotFinishedFTUECondition", "tutorialId": "CharacterEquip"},
         {"class": "IsStaminaBelowOrEqualThresholdCondition", "StaminaThreshold": 0.25},
@@ -573,7 +573,7 @@ TEST_F(Conditions, BadAuthoredFieldsFailTheLoadNamingThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
         try {
-            (void)T::TutorialContentLoader::Parse(Sequence(std::string("[") + c.condition + "]"));
+            (void)T::TutorialContentLoader::Parse(ConditionsSequence(std::string("[") + c.condition + "]"));
             ADD_FAILURE() << "loaded";
         } catch (const T::TutorialContentException& error) {
             EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();

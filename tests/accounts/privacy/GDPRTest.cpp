@@ -17,7 +17,7 @@ namespace {
 namespace Gdpr = Platform::Native::ZrGdpr;
 using ZQServices::CancelForgetUserResult;
 using ZQServices::ConsentData;
-using ZQServices::ConsentState;
+using ConsentStep = ZQServices::ConsentState;
 using ZQServices::ConsentType;
 using ZQServices::DateTime;
 using ZQServices::DecodeConsentRecords;
@@ -40,8 +40,8 @@ std::vector<std::byte> Records(const std::vector<FakeConsentRecord>& records) {
 }
 
 TEST(ConsentRecords, AreReadWholeWithAStrideOf20BytesLittleEndianNonZeroMeaningTrue) {
-    const ConsentData policyGiven{ConsentType::PrivacyPolicy, ConsentState::Answered, false, true, false};
-    const ConsentData adsAsked{ConsentType::TargetedAds, ConsentState::NotSeen, true, false, true};
+    const ConsentData policyGiven{ConsentType::PrivacyPolicy, ConsentStep::Answered, false, true, false};
+    const ConsentData adsAsked{ConsentType::TargetedAds, ConsentStep::NotSeen, true, false, true};
     const auto two = Records({{PrivacyPolicy, Answered, 0, 1, 0}, {TargetedAds, NotSeen, 1, 0, 1}});
     auto truncated = two;
     truncated.resize(30);
@@ -63,7 +63,7 @@ TEST(ConsentRecords, AreReadWholeWithAStrideOf20BytesLittleEndianNonZeroMeaningT
         {"non-zero flags",
          Bytes({1, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 255, 255, 255, 255, 0, 1, 0, 0}),
          1,
-         {{ConsentType::TargetedAds, ConsentState::Answered, true, true, true}},
+         {{ConsentType::TargetedAds, ConsentStep::Answered, true, true, true}},
          false},
     };
     for (const auto& c : cases) {
@@ -75,12 +75,12 @@ TEST(ConsentRecords, AreReadWholeWithAStrideOf20BytesLittleEndianNonZeroMeaningT
 }
 
 TEST(ConsentData, TextFormNamesTheMembersAndTheFlags) {
-    const ConsentData data{ConsentType::TargetedAds, ConsentState::Answered, false, true, false};
+    const ConsentData data{ConsentType::TargetedAds, ConsentStep::Answered, false, true, false};
     EXPECT_EQ(
         data.ToString(),
         "<ConsentData> type: TargetedAds, state: Answered, shouldAskConsent: False, ConsentIsGiven: True, "
         "readOnly: False");
-    const ConsentData policy{ConsentType::PrivacyPolicy, ConsentState::NotRelevant, true, false, true};
+    const ConsentData policy{ConsentType::PrivacyPolicy, ConsentStep::NotRelevant, true, false, true};
     EXPECT_EQ(
         policy.ToString(),
         "<ConsentData> type: PrivacyPolicy, state: NotRelevant, shouldAskConsent: True, ConsentIsGiven: "
@@ -99,7 +99,7 @@ TEST(UnixSecondsToUtc, IsTheInstantThatManySecondsAfterTheEpoch) {
 
 TEST(GDPREnumerations, KeepTheirNativeValues) {
     EXPECT_EQ(static_cast<int>(ZQServices::UserConsentApiVersion::Version2), 1);
-    EXPECT_EQ(static_cast<int>(ConsentState::Answered), 3);
+    EXPECT_EQ(static_cast<int>(ConsentStep::Answered), 3);
     EXPECT_EQ(static_cast<int>(FetchConsentResult::UnknownError), 9);
     EXPECT_EQ(static_cast<int>(FetchForgetStatusResult::ForgetNotScheduled), 1);
     EXPECT_EQ(static_cast<int>(FetchForgetStatusResult::UnknownError), 10);
@@ -190,7 +190,7 @@ TEST_F(Bridge, AnAnswerAnnouncingMoreRecordsThanConsentTypesReadsNoneAndKeepsThe
             received.push_back(data.size());
             consent.SaveConsents(result, data);
         });
-    const ConsentData given = TargetedAdsData(ConsentState::Answered, false, true);
+    const ConsentData given = TargetedAdsData(ConsentStep::Answered, false, true);
     gdpr.SetConsentsAnswer(0, {TargetedAdsRecord(Answered, false, true)});
     GDPR::FetchCurrentConsents(false);
     ASSERT_EQ(consent.CachedConsentData(), given);
@@ -217,7 +217,7 @@ TEST_F(Bridge, AnAnswerAnnouncingMoreRecordsThanConsentTypesReadsNoneAndKeepsThe
                            {TargetedAdsRecord(NotSeen, true, false), TargetedAdsRecord(NotSeen, true, true)});
     GDPR::FetchCurrentConsents(false);
     EXPECT_EQ(received, std::vector<std::size_t>{2});
-    EXPECT_EQ(consent.CachedConsentData(), TargetedAdsData(ConsentState::NotSeen, true, true));
+    EXPECT_EQ(consent.CachedConsentData(), TargetedAdsData(ConsentStep::NotSeen, true, true));
 }
 
 TEST_F(Bridge, AnswersAreRaisedOnTheNativeLibrarysThread) {
@@ -234,7 +234,7 @@ TEST_F(Bridge, AnswersAreRaisedOnTheNativeLibrarysThread) {
     device.JoinWorkers();
     EXPECT_NE(raisedOn, std::thread::id{});
     EXPECT_NE(raisedOn, std::this_thread::get_id());
-    EXPECT_EQ(received, (std::vector<ConsentData>{TargetedAdsData(ConsentState::Answered, false, true)}));
+    EXPECT_EQ(received, (std::vector<ConsentData>{TargetedAdsData(ConsentStep::Answered, false, true)}));
 }
 
 // The facade forwards to whichever implementation it is given.

@@ -23,7 +23,7 @@ namespace Gdpr = Platform::Native::ZrGdpr;
 using Orvex::UserPrivacy::ConsentManager;
 using Orvex::UserPrivacy::GdprManager;
 using ZQServices::ConsentData;
-using ZQServices::ConsentState;
+using ConsentStep = ZQServices::ConsentState;
 using ZQServices::ConsentType;
 using ZQServices::FetchConsentResult;
 using ZQServices::GDPR;
@@ -43,10 +43,10 @@ TEST_F(Consent, AskAndConsentFollowTheCachedEntry) {
         bool consent;
     } cases[] = {
         {"nothing cached", std::nullopt, true, false},
-        {"given, asks", TargetedAdsData(ConsentState::Answered, true, true), false, true},
-        {"given, does not ask", TargetedAdsData(ConsentState::Answered, false, true), false, true},
-        {"not given, asks", TargetedAdsData(ConsentState::NotSeen, true, false), true, false},
-        {"not given, does not ask", TargetedAdsData(ConsentState::Answered, false, false), false, false},
+        {"given, asks", TargetedAdsData(ConsentStep::Answered, true, true), false, true},
+        {"given, does not ask", TargetedAdsData(ConsentStep::Answered, false, true), false, true},
+        {"not given, asks", TargetedAdsData(ConsentStep::NotSeen, true, false), true, false},
+        {"not given, does not ask", TargetedAdsData(ConsentStep::Answered, false, false), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,12 +65,11 @@ TEST_F(Consent, AnAnswerIsSentAndRefetchedUnlessTheServiceHoldsExactlyIt) {
         bool sent;
     } cases[] = {
         {"nothing cached", std::nullopt, true, true},
-        {"the same answer, answered", TargetedAdsData(ConsentState::Answered, false, true), true, false},
-        {"the same refusal, answered", TargetedAdsData(ConsentState::Answered, false, false), false, false},
-        {"the same answer, not seen", TargetedAdsData(ConsentState::NotSeen, false, true), true, true},
-        {"the same answer, the service asks", TargetedAdsData(ConsentState::Answered, true, true), true,
-         true},
-        {"a different answer", TargetedAdsData(ConsentState::Answered, false, true), false, true},
+        {"the same answer, answered", TargetedAdsData(ConsentStep::Answered, false, true), true, false},
+        {"the same refusal, answered", TargetedAdsData(ConsentStep::Answered, false, false), false, false},
+        {"the same answer, not seen", TargetedAdsData(ConsentStep::NotSeen, false, true), true, true},
+        {"the same answer, the service asks", TargetedAdsData(ConsentStep::Answered, true, true), true, true},
+        {"a different answer", TargetedAdsData(ConsentStep::Answered, false, true), false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,9 +96,9 @@ TEST_F(Consent, AnAnswerIsSentAndRefetchedUnlessTheServiceHoldsExactlyIt) {
 }
 
 TEST_F(Consent, OnlyASuccessfulAnswersLastTargetedAdsEntryIsCached) {
-    const ConsentData given = TargetedAdsData(ConsentState::Answered, false, true);
-    const ConsentData refused = TargetedAdsData(ConsentState::Answered, true, false);
-    const ConsentData policy{ConsentType::PrivacyPolicy, ConsentState::Answered, false, false, false};
+    const ConsentData given = TargetedAdsData(ConsentStep::Answered, false, true);
+    const ConsentData refused = TargetedAdsData(ConsentStep::Answered, true, false);
+    const ConsentData policy{ConsentType::PrivacyPolicy, ConsentStep::Answered, false, false, false};
     ConsentManager consent;
     consent.SaveConsents(FetchConsentResult::Success, {given, refused, policy});
     EXPECT_EQ(consent.CachedConsentData(), refused) << "the later targeted-ads entry wins";
@@ -122,8 +121,8 @@ TEST_F(Consent, OnlyASuccessfulAnswersLastTargetedAdsEntryIsCached) {
 
 TEST_F(Consent, AnAnswerFromAWorkerThreadReplacesTheCacheWholeWhileTheMainThreadReads) {
     // Two records whose every field differs: a mixed read would show.
-    const ConsentData first{ConsentType::TargetedAds, ConsentState::NotSeen, true, false, false};
-    const ConsentData second{ConsentType::TargetedAds, ConsentState::Answered, false, true, true};
+    const ConsentData first{ConsentType::TargetedAds, ConsentStep::NotSeen, true, false, false};
+    const ConsentData second{ConsentType::TargetedAds, ConsentStep::Answered, false, true, true};
     ConsentManager consent;
     std::atomic<bool> done{false};
     std::thread native([&] {
@@ -274,13 +273,13 @@ TEST_F(Manager, AConsentsAnswerOnTheNativeThreadFillsTheCacheTheMainThreadReads)
     std::thread native([&] { device.ReleaseHeld(); });
     for (int i = 0; i < 1000 && !manager.Consent().GetTargetedAdsConsent(); ++i) {
         const auto cached = manager.Consent().CachedConsentData();
-        if (cached) EXPECT_EQ(*cached, TargetedAdsData(ConsentState::Answered, false, true));
+        if (cached) EXPECT_EQ(*cached, TargetedAdsData(ConsentStep::Answered, false, true));
         std::this_thread::yield();
     }
     native.join();
     const auto cached = manager.Consent().CachedConsentData();
     ASSERT_TRUE(cached);
-    EXPECT_EQ(*cached, TargetedAdsData(ConsentState::Answered, false, true));
+    EXPECT_EQ(*cached, TargetedAdsData(ConsentStep::Answered, false, true));
     EXPECT_TRUE(manager.Consent().GetTargetedAdsConsent());
     EXPECT_FALSE(manager.Consent().ShouldAskGDPRConsent());
 }

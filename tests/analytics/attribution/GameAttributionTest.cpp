@@ -26,7 +26,7 @@
 
 namespace {
 
-using Corvalis::Install::GameAttribution;
+using GameAttributionUnderTest = Corvalis::Install::GameAttribution;
 using Corvalis::Services::SaveData;
 using nlohmann::json;
 
@@ -73,13 +73,13 @@ protected:
         written.push_back(name);
     }
     void MakeAttribution() {
-        GameAttribution::Services services;
+        GameAttributionUnderTest::Services services;
         services.purchases = &purchases;
         auto http = std::make_shared<Platform::Http::CurlHttpClient>(
             Platform::Http::HttpClientOptions{{pki.TrustedCaPem()}, {{Host, server.Port(), "127.0.0.1"}}});
         client = http;
         services.httpClient = std::move(http);
-        attribution = std::make_unique<GameAttribution>(std::move(services));
+        attribution = std::make_unique<GameAttributionUnderTest>(std::move(services));
         Frames(1);
         attribution->Manager()->OnGameInitialStateEntered();
         Frames(2);
@@ -93,7 +93,7 @@ protected:
     CorvaTest::LoopbackHttpServer server{pki.IssueServer({Host})};
     std::weak_ptr<Platform::Http::IHttpClient> client;
     Platform::Attribution::FakeAttributionSdk sdk;
-    std::unique_ptr<GameAttribution> attribution;
+    std::unique_ptr<GameAttributionUnderTest> attribution;
 };
 
 TEST_F(GameAttributionTest, AProductionBuildPostsThroughTheDesktopSdkWithTheSettingsKeys) {

@@ -18,7 +18,7 @@ namespace {
 
 using AnalyticsMetricsTest::ScriptedHttpClient;
 using Corvalis::Content::DatadogManager;
-using Corvalis::Content::MetricType;
+using ContentMetricType = Corvalis::Content::MetricType;
 using Corvalis::Install::GameMetricsReporter;
 namespace Json = Orvex::Core::Json;
 
@@ -84,7 +84,7 @@ TEST_F(GameMetrics, ARefusedMetricGivesFalseWithAWarningAndTheSettingsAreChecked
     GameMetricsReporter reporter(settings, intake);
     reporter.Start();
     std::vector<Corvalis::Content::DataDogTag> tooMany(31, {"t", "v"});
-    Platform::Task<bool> refused = reporter.SendEvent(MetricType::Counter, "m", 1, tooMany, 1.0f);
+    Platform::Task<bool> refused = reporter.SendEvent(ContentMetricType::Counter, "m", 1, tooMany, 1.0f);
     ASSERT_TRUE(refused.IsCompleted());
     EXPECT_FALSE(refused.IsFaulted());
     EXPECT_FALSE(refused.GetResult());
@@ -94,9 +94,9 @@ TEST_F(GameMetrics, ARefusedMetricGivesFalseWithAWarningAndTheSettingsAreChecked
     EXPECT_TRUE(intake->Requests().empty());
 
     reporter.Stop();
-    EXPECT_FALSE(reporter.SendEvent(MetricType::Counter, "m", 1, {}, 1.0f).GetResult());
+    EXPECT_FALSE(reporter.SendEvent(ContentMetricType::Counter, "m", 1, {}, 1.0f).GetResult());
     reporter.Start();
-    EXPECT_TRUE(reporter.SendEvent(MetricType::Counter, "m", 1, {}, 1.0f).GetResult());
+    EXPECT_TRUE(reporter.SendEvent(ContentMetricType::Counter, "m", 1, {}, 1.0f).GetResult());
 
     // The factory refuses what the reporter refuses.
     auto twoParts = settings;

@@ -232,7 +232,7 @@ TEST_F(InterstitialRules, WithoutTheSettingsRowEverythingIsRefused) {
 
 // ---- the extra-card offer ---------------------------------------------------------
 
-class FakeAdManagers final : public Corvalis::Ads::IGameAdManagers {
+class FakeExtraCardAdManagers final : public Corvalis::Ads::IGameAdManagers {
 public:
     std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> ProgressiveState() override {
         return progressive;
@@ -252,7 +252,7 @@ std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> State(std::uint
 }
 
 TEST_F(AdsGameTest, TheExtraCardOfferIsRefusedOnceThePackShowedTheMaximumOfCards) {
-    FakeAdManagers managers;
+    FakeExtraCardAdManagers managers;
     managers.extraCard = State(1, false);
     Corvalis::Ads::ExtraCardConditionValidator validator(profiles,
                                                          managers);  // bundled row: level 5, 3 cards
@@ -263,7 +263,7 @@ TEST_F(AdsGameTest, TheExtraCardOfferIsRefusedOnceThePackShowedTheMaximumOfCards
 }
 
 TEST_F(AdsGameTest, TheExtraCardOfferNeedsTheLevelACycleNotDepletedAndALoadedVideo) {
-    FakeAdManagers managers;
+    FakeExtraCardAdManagers managers;
     Corvalis::Ads::ExtraCardConditionValidator validator(profiles, managers);
     EXPECT_TRUE(validator.CanShowAd(0));
     managers.extraCard = State(2, true);
@@ -279,7 +279,7 @@ TEST_F(AdsGameTest, TheExtraCardOfferNeedsTheLevelACycleNotDepletedAndALoadedVid
 TEST_F(AdsGameTest, WithoutTheExtraCardRowTheOfferIsRefusedWithALogLine) {
     CorvaTest::LogCapture logs;
     Write("table_RewardedAdsExtraCardSettings.json", "[]");
-    FakeAdManagers managers;
+    FakeExtraCardAdManagers managers;
     Corvalis::Ads::ExtraCardConditionValidator validator(profiles, managers);
     EXPECT_FALSE(validator.CanShowAd(0));
     EXPECT_TRUE(logs.Contains(Platform::LogLevel::Warning,

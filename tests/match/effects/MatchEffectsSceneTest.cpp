@@ -25,7 +25,7 @@ namespace {
 using namespace Corvalis::Match;
 using EffectsTest::MatchEffectsTest;
 using Platform::GameObject;
-namespace Events = ::Events::Game::GameEvents;
+namespace SceneEvents = ::Events::Game::GameEvents;
 
 class EffectsScene : public MatchEffectsTest {
 protected:
@@ -65,9 +65,9 @@ TEST_F(EffectsScene, PlayersShuttleAndCourtCarryTheirEffects) {
     auto* court = view->fieldPropertiesLoader->GetGameObject()->GetComponent<TornelFeedback>();
     ASSERT_NE(court, nullptr);
 
-    driver.GameEvents().Publish(Events::ActionTriggered(
+    driver.GameEvents().Publish(SceneEvents::ActionTriggered(
         std::make_shared<Corvalis::Simulation::ClearSmashAction>(), Current().PlayerOne));
-    driver.GameEvents().Publish(Events::BallGroundCollided());
+    driver.GameEvents().Publish(SceneEvents::BallGroundCollided());
     EXPECT_EQ(ball->smashHitFeedback->PlayCount(), 1);
     EXPECT_EQ(court->defaultHitImpactFeedback->PlayCount(), 1);
 }

@@ -51,8 +51,8 @@ protected:
         game = GameManager::Instance();
         game->Construct(seams.Services());
         subscriptions.push_back(
-            GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchMakingCancelled>(
-                [this](const Events::Global::GlobalEvents::MatchMakingCancelled&) {
+            GlobalEventDispatcher::Subscribe<::Events::Global::GlobalEvents::MatchMakingCancelled>(
+                [this](const ::Events::Global::GlobalEvents::MatchMakingCancelled&) {
                     calls.Add("event.MatchMakingCancelled");
                 }));
         subscriptions.push_back(

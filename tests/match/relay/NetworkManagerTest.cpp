@@ -27,7 +27,7 @@
 
 namespace {
 
-namespace Events = Orvex::Corvalis::Events;
+namespace RelayEvents = Orvex::Corvalis::Events;
 using Corvalis::Match::BinarySerializer;
 using Corvalis::Match::EndMatchMessage;
 using Corvalis::Match::IPeerRelay;
@@ -79,16 +79,21 @@ protected:
     PeerRelay() {
         NetworkManager::EuropeHostName = "127.0.0.1";
         NetworkManager::AsiaHostName = "127.0.0.1";
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Match::OnPlayerSideReceivedEvent>(
-            [this](const Events::Match::OnPlayerSideReceivedEvent& e) { sides.push_back(e.IsLeftPlayer); }));
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Match::OnMatchStartScheduled>(
-            [this](const Events::Match::OnMatchStartScheduled&) { ++startsScheduled; }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<RelayEvents::Match::OnPlayerSideReceivedEvent>(
+                [this](const RelayEvents::Match::OnPlayerSideReceivedEvent& e) {
+                    sides.push_back(e.IsLeftPlayer);
+                }));
+        subscriptions.push_back(GlobalEventDispatcher::Subscribe<RelayEvents::Match::OnMatchStartScheduled>(
+            [this](const RelayEvents::Match::OnMatchStartScheduled&) { ++startsScheduled; }));
         subscriptions.push_back(GlobalEventDispatcher::Subscribe<OnRelayConnectionClosingEvent>(
             [this](const OnRelayConnectionClosingEvent&) { ++relayClosings; }));
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Network::OnConnectionClosingEvent>(
-            [this](const Events::Network::OnConnectionClosingEvent&) { ++backendClosings; }));
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Network::OnConnectionOpenedEvent>(
-            [this](const Events::Network::OnConnectionOpenedEvent&) { ++openings; }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<RelayEvents::Network::OnConnectionClosingEvent>(
+                [this](const RelayEvents::Network::OnConnectionClosingEvent&) { ++backendClosings; }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<RelayEvents::Network::OnConnectionOpenedEvent>(
+                [this](const RelayEvents::Network::OnConnectionOpenedEvent&) { ++openings; }));
     }
     ~PeerRelay() override {
         MatchServices::Reset();

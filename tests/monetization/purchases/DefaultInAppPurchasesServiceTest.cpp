@@ -38,7 +38,7 @@ using UserDataMap = std::map<std::string, std::string>;
 using UserDataListMap = std::map<std::string, std::vector<std::string>>;
 using Service = DefaultInAppPurchasesService;
 
-std::string Text(const std::optional<std::string>& value) { return value.value_or("<none>"); }
+std::string OptionalText(const std::optional<std::string>& value) { return value.value_or("<none>"); }
 
 class PurchaseServiceTest : public CorvaTest::CoreTest {
 protected:
@@ -71,29 +71,30 @@ protected:
         subscriptions.clear();
         service = std::make_unique<Service>(NewStore());
         subscriptions.push_back(service->OnPurchaseComplete([this](const Transaction& t) {
-            Note("complete " + t.ProductId + " " + t.TransactionId + " " + Text(t.UserData));
+            Note("complete " + t.ProductId + " " + t.TransactionId + " " + OptionalText(t.UserData));
         }));
         subscriptions.push_back(service->OnPurchaseRestored([this](const Transaction& t) {
-            Note("restored " + t.ProductId + " " + t.TransactionId + " " + Text(t.UserData) +
+            Note("restored " + t.ProductId + " " + t.TransactionId + " " + OptionalText(t.UserData) +
                  (t.IsRestore ? " restore" : ""));
         }));
         subscriptions.push_back(
             service->OnPurchaseFailed([this](const std::optional<std::string>& productId, bool isRestore,
                                              const std::optional<std::string>& userData, std::int32_t code,
                                              const std::string& message) {
-                Note("failed " + Text(productId) + (isRestore ? " restore " : " ") + Text(userData) + " " +
-                     std::to_string(code) + " " + message);
+                Note("failed " + OptionalText(productId) + (isRestore ? " restore " : " ") +
+                     OptionalText(userData) + " " + std::to_string(code) + " " + message);
             }));
         subscriptions.push_back(
             service->OnPurchaseCancelled([this](const std::optional<std::string>& productId, bool isRestore,
                                                 const std::optional<std::string>& userData) {
-                Note("cancelled " + Text(productId) + (isRestore ? " restore " : " ") + Text(userData));
+                Note("cancelled " + OptionalText(productId) + (isRestore ? " restore " : " ") +
+                     OptionalText(userData));
             }));
         if (withProcessor) {
             subscriptions.push_back(
                 service->OnExternalProcessingRequest([this](const ExternalProcessingRequestPtr& r) {
                     Note("validate " + r->Transaction.ProductId + " " + r->Transaction.TransactionId + " " +
-                         Text(r->Transaction.UserData));
+                         OptionalText(r->Transaction.UserData));
                     requests.push_back(r);
                 }));
         }

@@ -44,7 +44,7 @@ bool WaitUntil(const std::function<bool()>& condition) {
     return true;
 }
 
-std::string Frame(const std::string& body) {
+std::string BackendFrame(const std::string& body) {
     const auto length = static_cast<std::uint32_t>(body.size());
     std::string frame{static_cast<char>(length >> 24), static_cast<char>(length >> 16),
                       static_cast<char>(length >> 8), static_cast<char>(length)};
@@ -99,10 +99,10 @@ public:
     }
 
     // The body of the next whole frame the backend writes.
-    std::optional<std::string> ReadFrame() {
+    std::optional<std::string> ReadBackendFrame() {
         const auto deadline = Clock::now() + WallLimit;
         while (Clock::now() < deadline) {
-            if (auto frame = TakeFrame(inbox_)) return frame;
+            if (auto frame = TakeBackendFrame(inbox_)) return frame;
             pollfd entry{fd_, POLLIN, 0};
             if (::poll(&entry, 1, 50) <= 0) continue;
             char buffer[4096];
@@ -114,7 +114,7 @@ public:
     }
 
     // Takes the first whole frame's body off `bytes`.
-    static std::optional<std::string> TakeFrame(std::string& bytes) {
+    static std::optional<std::string> TakeBackendFrame(std::string& bytes) {
         if (bytes.size() < 4) return std::nullopt;
         const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
         const std::size_t length = (std::size_t{header[0]} << 24) | (std::size_t{header[1]} << 16) |
@@ -172,7 +172,7 @@ TEST_F(TestBackendTest, ARefusedFrameLengthIsAnsweredOnceThenTheConnectionCloses
         RawClient client(backend->Port());
         ASSERT_TRUE(client.Connected());
         ASSERT_TRUE(client.Send("\xFF\xFF\xFF\xFF"));  // a negative length
-        std::optional<std::string> first = client.ReadFrame();
+        std::optional<std::string> first = client.ReadBackendFrame();
         ASSERT_TRUE(first);
         auto answer = ServerUnion(*first);
         ASSERT_TRUE(answer);
@@ -198,8 +198,8 @@ TEST_F(TestBackendTest, ARefusedFrameLengthIsAnsweredOnceThenTheConnectionCloses
     request.mutable_create_session_request()->set_client_version("1.4.0");
     user::Envelope envelope;
     envelope.set_uncompressed(request.SerializeAsString());
-    ASSERT_TRUE(next.Send(Frame(envelope.SerializeAsString())));
-    std::optional<std::string> body = next.ReadFrame();
+    ASSERT_TRUE(next.Send(BackendFrame(envelope.SerializeAsString())));
+    std::optional<std::string> body = next.ReadBackendFrame();
     ASSERT_TRUE(body);
     auto answer = ServerUnion(*body);
     ASSERT_TRUE(answer);
@@ -216,7 +216,7 @@ std::string SessionRequest(char contextId) {
     request.mutable_create_session_request()->set_client_version("1.4.0");
     user::Envelope envelope;
     envelope.set_uncompressed(request.SerializeAsString());
-    return Frame(envelope.SerializeAsString());
+    return BackendFrame(envelope.SerializeAsString());
 }
 
 // The faults of a script: by request ordinal, and the opens refused. Records
@@ -310,7 +310,7 @@ TEST_F(BackendFaultTest, EachKindActsOnItsRequestAsARealServerOrNetworkWould) {
         std::vector<std::string> answers;
         std::vector<user::ConnectionError::Reason> errors;
         for (std::size_t i = 0; i < c.frames; ++i) {
-            const std::optional<std::string> body = client.ReadFrame();
+            const std::optional<std::string> body = client.ReadBackendFrame();
             if (!body) break;
             const auto answer = ServerUnion(*body);
             ASSERT_TRUE(answer);
@@ -338,7 +338,7 @@ TEST_F(BackendFaultTest, OrdinalsCountOverTheBackendsLifeAndARestartResetsEveryC
 
     RawClient first(backend->Port());
     ASSERT_TRUE(first.Send(SessionRequest('a')));
-    ASSERT_TRUE(first.ReadFrame());
+    ASSERT_TRUE(first.ReadBackendFrame());
     RawClient refused(backend->Port());
     const std::optional<std::string> nothing = refused.ReadUntilClosed();
     ASSERT_TRUE(nothing);
@@ -346,7 +346,7 @@ TEST_F(BackendFaultTest, OrdinalsCountOverTheBackendsLifeAndARestartResetsEveryC
 
     RawClient restarting(backend->Port());
     ASSERT_TRUE(restarting.Send(SessionRequest('c')));
-    EXPECT_FALSE(restarting.ReadFrame()) << "the request that met the restart was answered";
+    EXPECT_FALSE(restarting.ReadBackendFrame()) << "the request that met the restart was answered";
     EXPECT_TRUE(first.ReadUntilClosed()) << "the other connection stayed open";
     RawClient duringRestart(backend->Port());
     const std::optional<std::string> refusedToo = duringRestart.ReadUntilClosed();
@@ -355,7 +355,7 @@ TEST_F(BackendFaultTest, OrdinalsCountOverTheBackendsLifeAndARestartResetsEveryC
 
     RawClient after(backend->Port());
     ASSERT_TRUE(after.Send(SessionRequest('e')));
-    const std::optional<std::string> answer = after.ReadFrame();
+    const std::optional<std::string> answer = after.ReadBackendFrame();
     ASSERT_TRUE(answer);
     EXPECT_TRUE(ServerUnion(*answer)->has_create_session_response());
 
@@ -397,9 +397,9 @@ public:
         std::size_t written = 0;
         return SSL_write_ex(ssl_, bytes.data(), bytes.size(), &written) == 1 && written == bytes.size();
     }
-    std::optional<std::string> ReadFrame() {
+    std::optional<std::string> ReadBackendFrame() {
         for (;;) {
-            if (auto frame = RawClient::TakeFrame(inbox_)) return frame;
+            if (auto frame = RawClient::TakeBackendFrame(inbox_)) return frame;
             char buffer[4096];
             std::size_t count = 0;
             if (SSL_read_ex(ssl_, buffer, sizeof buffer, &count) != 1) return std::nullopt;
@@ -432,7 +432,7 @@ TEST(TestBackendOverTls, ClientsThatHangUpBeforeTheirAnswerLeaveTheBackendServin
     TlsClient next(backend.Port());
     ASSERT_TRUE(next.Connected());
     ASSERT_TRUE(next.Send(SessionRequest('\x02')));
-    std::optional<std::string> body = next.ReadFrame();
+    std::optional<std::string> body = next.ReadBackendFrame();
     ASSERT_TRUE(body);
     auto answer = ServerUnion(*body);
     ASSERT_TRUE(answer);

@@ -127,7 +127,7 @@ std::vector<std::string> UnexpectedClose(const std::string& text) {
 // The outcome of a task that completes on another thread (awaits begun
 // without a synchronization context resume there), waiting on a condition.
 template <class T>
-std::optional<T> Outcome(const Platform::Task<T>& task, std::chrono::milliseconds timeout = 10s) {
+std::optional<T> TaskOutcome(const Platform::Task<T>& task, std::chrono::milliseconds timeout = 10s) {
     auto done = std::make_shared<Mailbox<int>>();
     auto watcher = task.ContinueWith([done](const Platform::Task<T>&) { done->Push(1); });
     if (!done->Pop(timeout)) return std::nullopt;
@@ -174,7 +174,7 @@ protected:
     // Opens a TLS channel to `server` and returns the server's side.
     std::unique_ptr<ServerConnection> OpenTo(LoopbackServer& server, TcpChannel& channel,
                                              ChannelRecorder& recorder) {
-        auto opened = Outcome(OpenAsyncOffMainThread(channel));
+        auto opened = TaskOutcome(OpenAsyncOffMainThread(channel));
         EXPECT_EQ(opened, std::optional<bool>(true));
         EXPECT_EQ(recorder.Next(2), (std::vector<std::string>{"Opening", "Open"}));
         return server.Accept();
@@ -228,7 +228,7 @@ TEST_F(TcpChannelTest, RefusesEveryCertificateWithAVerificationError) {
         auto channel = TlsChannel(server.Port());
         recorder.Attach(*channel);
 
-        EXPECT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(false));
+        EXPECT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(false));
         std::vector<std::string> expected = {"Opening"};
         for (auto& event :
              UnexpectedClose("Failed to Open Channel The remote certificate was rejected: " + c.problem)) {
@@ -263,7 +263,7 @@ TEST_F(TcpChannelTest, SystemTrustStoreAloneDoesNotTrustTheTestAuthority) {
     TcpChannel channel("localhost", server.Port(), BackendSerializer(), true, 0);
     recorder.Attach(channel);
 
-    EXPECT_EQ(Outcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(false));
+    EXPECT_EQ(TaskOutcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(false));
     auto events = recorder.Next(4);
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[3],
@@ -283,7 +283,7 @@ TEST_F(TcpChannelTest, RefusedConnectReportsByOpenFormAndClosesOnce) {
         ChannelRecorder recorder;
         TcpChannel channel("127.0.0.1", port, BackendSerializer(), false, 0);
         recorder.Attach(channel);
-        EXPECT_EQ(Outcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(false));
+        EXPECT_EQ(TaskOutcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(false));
         std::vector<std::string> expected = {"Opening"};
         for (auto& event : UnexpectedClose("Failed to Open Channel " + failure)) expected.push_back(event);
         EXPECT_EQ(recorder.Next(4), expected);
@@ -320,7 +320,7 @@ TEST_F(TcpChannelTest, ServerCloseIsReportedAsServerDisconnectSocket) {
         ChannelRecorder recorder;
         TcpChannel channel("localhost", server->Port(), BackendSerializer(), c.tls, 0, TrustingFactory());
         recorder.Attach(channel);
-        ASSERT_EQ(Outcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(true));
+        ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(true));
         auto peer = server->Accept();
         ASSERT_NE(peer, nullptr);
         EXPECT_EQ(recorder.Next(2), (std::vector<std::string>{"Opening", "Open"}));
@@ -457,7 +457,7 @@ TEST_F(TcpChannelFakeTest, SetUpUsesTheHostForTlsAndAppliesTheReadTimeout) {
     ChannelRecorder recorder;
     auto channel = FakeChannel(true, Orvex::Net::BackendReadStreamTimeoutInMilliseconds);
     recorder.Attach(*channel);
-    ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
+    ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
 
     auto socket = Socket(0);
     EXPECT_EQ(socket->ConnectedHost(), std::optional<std::string>("backend.test"));
@@ -466,7 +466,7 @@ TEST_F(TcpChannelFakeTest, SetUpUsesTheHostForTlsAndAppliesTheReadTimeout) {
     EXPECT_EQ(socket->ReadTimeout(), 20000);
 
     auto plain = FakeChannel(false, 0);
-    ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*plain)), std::optional<bool>(true));
+    ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(*plain)), std::optional<bool>(true));
     EXPECT_EQ(Socket(1)->AuthenticatedHost(), std::nullopt);
     EXPECT_EQ(Socket(1)->ReadTimeout(), 0);
 }
@@ -488,7 +488,7 @@ TEST_F(TcpChannelFakeTest, OpeningIsRefusedWhileOpeningOrOpen) {
     EXPECT_FALSE(second.GetResult());
 
     held->ReleaseConnect();
-    EXPECT_EQ(Outcome(first), std::optional<bool>(true));
+    EXPECT_EQ(TaskOutcome(first), std::optional<bool>(true));
     Platform::Task<bool> third = OpenAsyncOffMainThread(*channel);
     ASSERT_TRUE(third.IsCompleted());
     EXPECT_FALSE(third.GetResult());
@@ -526,11 +526,11 @@ TEST_F(TcpChannelFakeTest, OpenFailingBeforeASocketIsKeptReportsFalseWithoutClos
     auto channel = FakeChannel();
     recorder2.Attach(*channel);
     sockets->FailNextCreate("Too many open files");
-    EXPECT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(false));
+    EXPECT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(false));
     EXPECT_EQ(recorder2.events.Pending(), std::vector<std::string>{"Opening"});
 
     // Opening again after a failure works.
-    EXPECT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
+    EXPECT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
 }
 
 TEST_F(TcpChannelFakeTest, CloseDuringAHeldConnectEndsTheAttemptQuietly) {
@@ -555,7 +555,7 @@ TEST_F(TcpChannelFakeTest, CloseWhileTheReadThreadWaitsEndsItWithoutFurtherEvent
     ChannelRecorder recorder;
     auto channel = FakeChannel();
     recorder.Attach(*channel);
-    ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
+    ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
     ASSERT_TRUE(Socket(0)->WaitUntilReadBlocked(10s));
 
     channel->Close();
@@ -571,7 +571,7 @@ TEST_F(TcpChannelFakeTest, EmptyFrameKeepsTheChannelOpenAndReading) {
     ChannelRecorder recorder;
     auto channel = FakeChannel();
     recorder.Attach(*channel);
-    ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
+    ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
 
     Socket(0)->Deliver(Bytes{0, 0, 0, 0});
     Socket(0)->Deliver(Frame("after the empty frame"));
@@ -589,7 +589,7 @@ TEST_F(TcpChannelFakeTest, ReadErrorClosesWithItsOwnMessageAndLogsIt) {
     ChannelRecorder recorder;
     auto channel = FakeChannel();
     recorder.Attach(*channel);
-    ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
+    ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
     EXPECT_EQ(recorder.Next(2), (std::vector<std::string>{"Opening", "Open"}));
 
     Socket(0)->Deliver(Frame("delivered first"));
@@ -623,7 +623,7 @@ TEST_F(TcpChannelFakeTest, FailedWriteReportsFailureThenClosesAsExpected) {
     recorder.Attach(*channel);
     auto sentSubscription = channel->SubscribeMessageSent(
         [&](IChannel&, const Object& message) { sentEvents.Push(BytesOf(message)); });
-    ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
+    ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
     EXPECT_EQ(recorder.Next(2), (std::vector<std::string>{"Opening", "Open"}));
     // Once the read thread waits, only the failed send can close the channel.
     ASSERT_TRUE(socket->WaitUntilReadBlocked(10s));
@@ -661,7 +661,7 @@ private:
 
 TEST_F(TcpChannelFakeTest, ConcurrentSendsNeverInterleaveTheirBytes) {
     TcpChannel channel("backend.test", 4433, std::make_shared<SplitWriteSerializer>(), false, 0, sockets);
-    ASSERT_EQ(Outcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(true));
+    ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(true));
     constexpr int PerThread = 300;
     auto sendMany = [&](char tag) {
         for (int i = 0; i < PerThread; ++i) channel.Send(BytesMessage(std::string(50, tag)), nullptr);
@@ -742,7 +742,7 @@ TEST_F(TcpChannelFakeTest, TheOwnerMayLetGoInsideAnEventOnTheReadThread) {
                     owner->reset();
                 }
             }));
-        ASSERT_EQ(Outcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(true));
+        ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(true));
         auto socket = sockets->Created().back();
         if (c.inMessageReceived) {
             socket->Deliver(Frame("last words"));
@@ -765,12 +765,12 @@ TEST_F(TcpChannelFakeTest, MessageReadAcrossACloseAndReopenIsDropped) {
     ChannelRecorder recorder;
     auto channel = std::make_unique<TcpChannel>("backend.test", 4433, serializer, false, 0, sockets);
     recorder.Attach(*channel);
-    ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
+    ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
     Socket(0)->Deliver(Bytes{1});
     ASSERT_TRUE(serializer->atGate.Pop().has_value());
 
     channel->Close();
-    ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
+    ASSERT_EQ(TaskOutcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
     ASSERT_TRUE(Socket(1)->WaitUntilReadBlocked(10s));
     serializer->OpenGate();
     // Destruction waits for both read threads: the old one has returned its

@@ -13,7 +13,7 @@ namespace PromoSetsTest {
 namespace {
 
 // The bindings of one set key: (setter name, target) in order.
-PS::ListSetNodeInformationWrapper Bind(
+PS::ListSetNodeInformationWrapper SetBindings(
     std::initializer_list<std::pair<const char*, Platform::Object*>> bindings) {
     PS::ListSetNodeInformationWrapper list;
     for (const auto& [method, target] : bindings) list.wrappedList.push_back({method, target});
@@ -49,10 +49,10 @@ struct Layout {
 
 TEST_F(SetsTest, FillCallsEveryBindingThenReloadsEachTouchedComponentOnce) {
     Layout layout;
-    layout.set->promoSetDictionary.Add("title", Bind({{"SetBaseTag", layout.title}}));
-    layout.set->promoSetDictionary.Add("subtitle", Bind({{"SetBaseTag", layout.title}}));
-    layout.set->promoSetDictionary.Add("badge", Bind({{"SetActive", layout.badge}}));
-    layout.set->promoSetDictionary.Add("custom", Bind({{"SetLabel", layout.custom}}));
+    layout.set->promoSetDictionary.Add("title", SetBindings({{"SetBaseTag", layout.title}}));
+    layout.set->promoSetDictionary.Add("subtitle", SetBindings({{"SetBaseTag", layout.title}}));
+    layout.set->promoSetDictionary.Add("badge", SetBindings({{"SetActive", layout.badge}}));
+    layout.set->promoSetDictionary.Add("custom", SetBindings({{"SetLabel", layout.custom}}));
     const Map sets{{"custom", "x"}, {"title", "first"}, {"badge", false}, {"subtitle", "second"}};
 
     Platform::Task<void> fill = layout.set->ProcessPromoSet(sets);
@@ -91,7 +91,7 @@ TEST_F(SetsTest, ReadinessFollowsEveryReloadAndTheOffersLoadedFlag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Layout layout;
-        layout.set->promoSetDictionary.Add("custom", Bind({{"SetLabel", layout.custom}}));
+        layout.set->promoSetDictionary.Add("custom", SetBindings({{"SetLabel", layout.custom}}));
         offer.IsLoaded = false;
         Platform::Task<void> fill = layout.set->ProcessPromoSet(offer, PS::DisplayType(1), c.check);
         EXPECT_EQ(layout.set->SetIsReady(), c.readyBeforeReload);
@@ -104,7 +104,7 @@ TEST_F(SetsTest, ReadinessFollowsEveryReloadAndTheOffersLoadedFlag) {
 
 TEST_F(SetsTest, AnOlderFillFinishingLateLeavesTheNewerResult) {
     Layout layout;
-    layout.set->promoSetDictionary.Add("custom", Bind({{"SetLabel", layout.custom}}));
+    layout.set->promoSetDictionary.Add("custom", SetBindings({{"SetLabel", layout.custom}}));
     Platform::Task<void> first = layout.set->ProcessPromoSet(Map{{"custom", "a"}}, nullptr, true);
     Platform::Task<void> second = layout.set->ProcessPromoSet(Map{{"custom", "b"}}, nullptr, true);
     layout.custom->Complete(true, 1);
@@ -142,9 +142,9 @@ TEST_F(SetsTest, ContentThatNamesNothingTheRegistryHoldsFailsTheFill) {
         SCOPED_TRACE(c.name);
         Layout layout;
         Platform::Object* targets[] = {layout.title, layout.label, layout.hidden, layout.badge};
-        layout.set->promoSetDictionary.Add("custom", Bind({{"SetLabel", layout.custom}}));
+        layout.set->promoSetDictionary.Add("custom", SetBindings({{"SetLabel", layout.custom}}));
         if (c.key != nullptr)
-            layout.set->promoSetDictionary.Add(c.key, Bind({{c.method, targets[c.target]}}));
+            layout.set->promoSetDictionary.Add(c.key, SetBindings({{c.method, targets[c.target]}}));
         const Map sets{{"custom", "kept"}, {"k", c.value}};
 
         Platform::Task<void> fill = layout.set->ProcessPromoSet(sets, nullptr, false);
@@ -162,8 +162,8 @@ TEST_F(SetsTest, ContentThatNamesNothingTheRegistryHoldsFailsTheFill) {
 
 TEST_F(SetsTest, AReloadThatThrowsAsItStartsFailsTheFillWithItsCause) {
     Layout layout;
-    layout.set->promoSetDictionary.Add("title", Bind({{"SetBaseTag", layout.title}}));
-    layout.set->promoSetDictionary.Add("custom", Bind({{"SetLabel", layout.custom}}));
+    layout.set->promoSetDictionary.Add("title", SetBindings({{"SetBaseTag", layout.title}}));
+    layout.set->promoSetDictionary.Add("custom", SetBindings({{"SetLabel", layout.custom}}));
     layout.custom->throwOnStart = true;
 
     Platform::Task<void> fill =

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "PromoStorageFixture.h"
+#include "promo/displays/PromoSetComponent.h"
 #include "promo/engine/CampaignContent.h"
 #include "promo/engine/DataAccess.h"
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/storage/CollectionsUtils.h"
-#include "promo/engine/storage/LayoutContainers.h"
 #include "promo/engine/storage/ObjectExtensions.h"
 #include "promo/engine/triggers/TriggerOnDate.h"
 #include "promo/engine/triggers/TriggerOnDeltaTime.h"

@@ -15,7 +15,7 @@
 namespace {
 
 using Duvessa::UserProto::CommonEnvelopeExtensions;
-using Duvessa::UserProto::Envelope;
+using LobbyEnvelopeType = Duvessa::UserProto::Envelope;
 using Orvex::Vorlink::ICommonEnvelope;
 using ProtocolTest::Hex;
 using ProtocolTest::ToHex;
@@ -28,8 +28,8 @@ std::shared_ptr<lobby::FromClient> LeaveUnion() {
     return client;
 }
 
-Envelope EnvelopeAround(const lobby::FromClient& client) {
-    Envelope envelope;
+LobbyEnvelopeType EnvelopeAround(const lobby::FromClient& client) {
+    LobbyEnvelopeType envelope;
     envelope.SetUncompressed(Protocol::Encode(client));
     return envelope;
 }
@@ -45,17 +45,17 @@ TEST(LobbyEnvelope, DecodedEnvelopesHoldNoUnions) {
     const std::string wires[] = {"", Hex("0A 02 52 00"), Hex("12 05 0A 01 78 10 02"), Hex("0A 00 90 03 01")};
     for (const std::string& wire : wires) {
         SCOPED_TRACE(ToHex(wire));
-        const std::optional<Envelope> envelope = Envelope::Parse(wire);
+        const std::optional<LobbyEnvelopeType> envelope = LobbyEnvelopeType::Parse(wire);
         ASSERT_TRUE(envelope.has_value());
         EXPECT_EQ(envelope->FromClientMsg(), nullptr);
         EXPECT_EQ(envelope->FromServerMsg(), nullptr);
         EXPECT_EQ(ToHex(Protocol::Encode(envelope->AsMessage())), ToHex(wire));
     }
-    EXPECT_FALSE(Envelope::Parse(Hex("0A 05 01")).has_value());
+    EXPECT_FALSE(LobbyEnvelopeType::Parse(Hex("0A 05 01")).has_value());
 }
 
 TEST(LobbyEnvelope, HeldUnionsKeepOnlyTheLobbysOwnClasses) {
-    Envelope envelope;
+    LobbyEnvelopeType envelope;
     ICommonEnvelope& common = envelope;
 
     // The user service's unions are not the lobby's.
@@ -83,40 +83,40 @@ TEST(LobbyEnvelope, HeldUnionsKeepOnlyTheLobbysOwnClasses) {
 
 TEST(LobbyEnvelope, CopiesCompareEqualAndHoldNoUnions) {
     const std::shared_ptr<lobby::FromClient> client = LeaveUnion();
-    Envelope original = EnvelopeAround(*client);
+    LobbyEnvelopeType original = EnvelopeAround(*client);
     original.SetFromClientMsg(client);
     original.SetFromServerMsg(std::make_shared<lobby::FromServer>());
 
-    const Envelope copy(original);
+    const LobbyEnvelopeType copy(original);
     EXPECT_TRUE(copy == original);
     EXPECT_EQ(copy.Hash(), original.Hash());
     EXPECT_EQ(copy.FromClientMsg(), nullptr);
     EXPECT_EQ(copy.FromServerMsg(), nullptr);
 
-    Envelope assigned;
+    LobbyEnvelopeType assigned;
     assigned.SetFromClientMsg(LeaveUnion());
     assigned = original;
     EXPECT_TRUE(assigned == original);
     EXPECT_EQ(assigned.FromClientMsg(), nullptr);
 
     // The held unions take no part in equality, hash or encoding.
-    const Envelope bare = EnvelopeAround(*client);
+    const LobbyEnvelopeType bare = EnvelopeAround(*client);
     EXPECT_TRUE(bare == original);
-    EXPECT_EQ(std::hash<Envelope>{}(bare), std::hash<Envelope>{}(original));
+    EXPECT_EQ(std::hash<LobbyEnvelopeType>{}(bare), std::hash<LobbyEnvelopeType>{}(original));
     EXPECT_EQ(Protocol::Encode(bare.AsMessage()), Protocol::Encode(original.AsMessage()));
-    std::unordered_set<Envelope> seen{bare};
+    std::unordered_set<LobbyEnvelopeType> seen{bare};
     EXPECT_TRUE(seen.contains(original));
 
-    const Envelope moved(std::move(original));
+    const LobbyEnvelopeType moved(std::move(original));
     EXPECT_EQ(moved.FromClientUnion(), client);
     EXPECT_NE(moved.FromServerUnion(), nullptr);
 
-    EXPECT_FALSE(bare == Envelope());
+    EXPECT_FALSE(bare == LobbyEnvelopeType());
 }
 
 TEST(LobbyEnvelope, HasCompressedPayloadOnlyForTheCompressedForm) {
     // Both service envelopes, through the common view.
-    Envelope lobbyEnvelope;
+    LobbyEnvelopeType lobbyEnvelope;
     Vorlink::UserProto::Envelope userEnvelope;
     ICommonEnvelope* const envelopes[] = {&lobbyEnvelope, &userEnvelope};
     for (ICommonEnvelope* envelope : envelopes) {
@@ -152,7 +152,7 @@ TEST(LobbyEnvelope, HasCompressedPayloadOnlyForTheCompressedForm) {
 TEST(LobbyEnvelope, CarriesTheLobbyUnionInBothModes) {
     // Relay mode: the held client union is encoded into field 102 of the user
     // service's client union; the lobby envelope itself stays empty.
-    Envelope outgoing;
+    LobbyEnvelopeType outgoing;
     outgoing.SetFromClientMsg(std::make_shared<lobby::FromClient>());
     outgoing.FromClientUnion()->mutable_leave_lobby();
     vorlink::user_proto::FromClient relayed;
@@ -168,15 +168,16 @@ TEST(LobbyEnvelope, CarriesTheLobbyUnionInBothModes) {
     carrier.set_duvessa_msg(Protocol::Encode(answer));
     std::optional<lobby::FromServer> decoded = Protocol::Decode<lobby::FromServer>(carrier.duvessa_msg());
     ASSERT_TRUE(decoded.has_value());
-    Envelope incoming;
+    LobbyEnvelopeType incoming;
     incoming.SetFromServerMsg(std::make_shared<lobby::FromServer>(std::move(*decoded)));
     ASSERT_NE(incoming.FromServerUnion(), nullptr);
     EXPECT_EQ(incoming.FromServerUnion()->enter_lobby_response().your_member_id(), 7U);
 
     // Direct connection: the envelope carries the encoded union itself.
-    const Envelope direct = EnvelopeAround(*outgoing.FromClientUnion());
+    const LobbyEnvelopeType direct = EnvelopeAround(*outgoing.FromClientUnion());
     EXPECT_EQ(ToHex(Protocol::Encode(direct.AsMessage())), "0A 02 52 00");
-    const std::optional<Envelope> framed = Envelope::Parse(Protocol::Encode(direct.AsMessage()));
+    const std::optional<LobbyEnvelopeType> framed =
+        LobbyEnvelopeType::Parse(Protocol::Encode(direct.AsMessage()));
     ASSERT_TRUE(framed.has_value());
     EXPECT_FALSE(CommonEnvelopeExtensions::HasCompressedPayload(*framed));
     std::optional<lobby::FromClient> inner = Protocol::Decode<lobby::FromClient>(framed->Uncompressed());

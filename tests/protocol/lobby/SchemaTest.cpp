@@ -30,7 +30,7 @@ using google::protobuf::DescriptorPool;
 using google::protobuf::EnumDescriptor;
 using google::protobuf::FileDescriptor;
 
-const FileDescriptor* CommonFile() { return vorlink::common_proto::Ping::descriptor()->file(); }
+const FileDescriptor* LobbyCommonFile() { return vorlink::common_proto::Ping::descriptor()->file(); }
 
 // One schema file: where it is registered, what it imports and the names of
 // its top-level messages and enumerations in file order (the index in the list
@@ -49,7 +49,7 @@ std::vector<FileCase> FileCases() {
         {duvessa::user_proto::Envelope::descriptor()->file(),
          "duvessa_user.proto",
          "duvessa.user_proto",
-         {CommonFile()},
+         {LobbyCommonFile()},
          {"Envelope",
           "FromClient",
           "FromServer",
@@ -80,7 +80,7 @@ std::vector<FileCase> FileCases() {
         {duvessa::publisher_proto::Envelope::descriptor()->file(),
          "duvessa_publisher.proto",
          "duvessa.publisher_proto",
-         {CommonFile()},
+         {LobbyCommonFile()},
          {"Envelope", "FromClient", "FromServer", "RematchToken", "CreateSessionRequest",
           "CreateSessionResponse", "RoomPublicationIntent", "RoomUnpublicationIntent", "RoomUnpublication",
           "RoomMatch", "RoomMatchProperties", "GeoCoordinates", "UserHandle"}},

@@ -56,7 +56,7 @@ const std::string TierT1 = Hex("0A 02 74 31");
 const std::string EnterT1 = Hex("0A 06 0A 04") + TierT1;
 const std::string LobbyClientEnterT1 = Hex("22 08") + EnterT1;
 
-const std::vector<WireCase>& WireCases() {
+const std::vector<WireCase>& LobbyWireCases() {
     static const std::vector<WireCase> cases = {
         // Lobby entry: the game's request for tier t1, layer by layer.
         {"matchmaking tier t1", Build<lobbyExt::MatchmakingTier>([](auto& m) { m.set_tier_id("t1"); }),
@@ -614,7 +614,7 @@ const std::vector<WireCase>& WireCases() {
 }
 
 TEST(LobbyProtocolWireFormat, EncodesAndDecodesTheWorkedExamples) {
-    for (const WireCase& row : WireCases()) ProtocolTest::ExpectWireCase(row);
+    for (const WireCase& row : LobbyWireCases()) ProtocolTest::ExpectWireCase(row);
 }
 
 TEST(LobbyProtocolWireFormat, DecodesNonCanonicalInputByTheMergeRules) {

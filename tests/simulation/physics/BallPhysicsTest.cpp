@@ -36,7 +36,7 @@ using Net = WorldBoundaries::Net;
 
 namespace {
 
-ZRFloat Raw(std::int64_t raw) { return ZRFloat::FromRaw(raw); }
+ZRFloat BallRaw(std::int64_t raw) { return ZRFloat::FromRaw(raw); }
 
 // Fixed shuttle tuning, so the flights below depend on the physics alone.
 class BallPhysicsTest : public CorvaTest::SimulationTest {
@@ -257,8 +257,8 @@ TEST_F(BallPhysicsTest, FlightsMatchAnIndependentRebuildOfTheRules) {
 
         SetFlightTuning();
         state = CorvaTest::MakeMatchState();
-        state.BallState.Position.Set(Raw(flight.x), Raw(flight.y));
-        state.BallState.Velocity.Set(Raw(flight.vx), Raw(flight.vy));
+        state.BallState.Position.Set(BallRaw(flight.x), BallRaw(flight.y));
+        state.BallState.Velocity.Set(BallRaw(flight.vx), BallRaw(flight.vy));
         BallController controller;
         std::string actual;
         for (int frame = 1; frame <= flight.frames; ++frame) {
@@ -282,7 +282,7 @@ TEST_F(BallPhysicsTest, DragStartsAtTheMinimumVelocity) {
     // (raw 8192) loses 8192 × 295 >> 14 = 147 (147.5, floored).
     EXPECT_EQ(state.BallState.Velocity.X().RawValue, 8045) << "exactly at the minimum: slowed";
 
-    BallParameters::MinimumVelocity().SetValue(OptionValue((velocity.Magnitude() + Raw(1)).ToFloat()));
+    BallParameters::MinimumVelocity().SetValue(OptionValue((velocity.Magnitude() + BallRaw(1)).ToFloat()));
     state.BallState.Velocity = velocity;
     BrelmontBallPhysics::UpdateBallStatePhysics(state.BallState);
     EXPECT_EQ(state.BallState.Velocity.X(), velocity.X()) << "below the minimum: only gravity acts";
@@ -295,7 +295,7 @@ TEST_F(BallPhysicsTest, CrossingTheNetWallFromTheLeftBouncesBackWithOneEvent) {
     const ZRFloat radius = state.BallState.Radius();
     BallState last = state.BallState.DeepCopy();
     last.Position.Set(Net::LeftEdge - radius, -2);  // right edge exactly on the wall
-    state.BallState.Position.Set(Net::LeftEdge - radius + Raw(100), -2);
+    state.BallState.Position.Set(Net::LeftEdge - radius + BallRaw(100), -2);
     state.BallState.Velocity.Set(6, -1);
 
     EXPECT_TRUE(BrelmontBallPhysics::TryHandleNetCollision(state, last, &events));
@@ -315,7 +315,7 @@ TEST_F(BallPhysicsTest, ACrossingThatDoesNotMoveTowardsTheNetIsOnlyPutBack) {
     const ZRFloat radius = state.BallState.Radius();
     BallState last = state.BallState.DeepCopy();
     last.Position.Set(Net::RightEdge + radius, -2);
-    state.BallState.Position.Set(Net::RightEdge + radius - Raw(50), -2);
+    state.BallState.Position.Set(Net::RightEdge + radius - BallRaw(50), -2);
     state.BallState.Velocity.Set(1, 0);
 
     EXPECT_TRUE(BrelmontBallPhysics::TryHandleNetCollision(state, last, &events)) << "a contact all the same";
@@ -350,14 +350,14 @@ TEST_F(BallPhysicsTest, TheNetTopDampensFromASquaredSpeedOfThirty) {
         SCOPED_TRACE(c.name);
         KRNGameEventDispatcher queue;
         state.BallState.Position.Set(0, -1);  // 0.5 above the top centre (0, -1.5)
-        const FixedVector2 velocity(Raw(80000), Raw(c.vy));
+        const FixedVector2 velocity(BallRaw(80000), BallRaw(c.vy));
         state.BallState.Velocity = velocity;
         const BallState last = state.BallState.DeepCopy();
         EXPECT_EQ(velocity.SqrMagnitude() >= ZRFloat(30), c.dampened);
 
         EXPECT_TRUE(BrelmontBallPhysics::TryHandleNetCollision(state, last, &queue));
 
-        EXPECT_EQ(state.BallState.Velocity, FixedVector2(Raw(c.vxAfter), Raw(c.vyAfter)));
+        EXPECT_EQ(state.BallState.Velocity, FixedVector2(BallRaw(c.vxAfter), BallRaw(c.vyAfter)));
         EXPECT_EQ(state.BallState.Position, FixedVector2(0, -1)) << "the top does not move the shuttle";
         ASSERT_EQ(queue.QueuedEvents().size(), 1u);
         EXPECT_TRUE(dynamic_cast<const BallNetCollided&>(*queue.QueuedEvents()[0]).CollidedWithTop);
@@ -366,7 +366,7 @@ TEST_F(BallPhysicsTest, TheNetTopDampensFromASquaredSpeedOfThirty) {
 
 TEST_F(BallPhysicsTest, AFloorHitQueuesOneEventAndKeepsAnUpwardVelocity) {
     const ZRFloat floor = WorldBoundaries::BottomLimit + state.BallState.Radius();
-    state.BallState.Position.Set(-4, floor - Raw(10));
+    state.BallState.Position.Set(-4, floor - BallRaw(10));
     state.BallState.Velocity.Set(2, 1);
 
     EXPECT_TRUE(BrelmontBallPhysics::HandleEnvironmentCollision(state, state.BallState, &events));
@@ -375,7 +375,7 @@ TEST_F(BallPhysicsTest, AFloorHitQueuesOneEventAndKeepsAnUpwardVelocity) {
     // The floor (-3, raw -49152) plus the radius (raw 8684).
     EXPECT_EQ(state.BallState.Position.Y().RawValue, -40468);
     // Only the floor drag 0.6f (raw 9830): 2 × 9830 and 1 × 9830, exactly.
-    EXPECT_EQ(state.BallState.Velocity, FixedVector2(Raw(19660), Raw(9830))) << "only the drag";
+    EXPECT_EQ(state.BallState.Velocity, FixedVector2(BallRaw(19660), BallRaw(9830))) << "only the drag";
     EXPECT_EQ(EventsSince(0), std::vector<std::string>{"floor"});
 }
 
@@ -395,7 +395,7 @@ TEST_F(BallPhysicsTest, ARestingShuttleTouchesTheFloorInEveryFrame) {
 TEST_F(BallPhysicsTest, InOneFrameTheNetIsHandledBeforeTheFloor) {
     const ZRFloat radius = state.BallState.Radius();
     BallState last = state.BallState.DeepCopy();
-    last.Position.Set(Net::LeftEdge - radius - Raw(1), -2);
+    last.Position.Set(Net::LeftEdge - radius - BallRaw(1), -2);
     state.BallState.Position.Set(0, -3);
     state.BallState.Velocity.Set(3, -2);
 

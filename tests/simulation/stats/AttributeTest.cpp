@@ -14,7 +14,7 @@ using namespace Orvex::Corvalis::Stats;
 
 namespace {
 
-ZRFloat Raw(std::int64_t raw) { return ZRFloat::FromRaw(raw); }
+ZRFloat AttributeRaw(std::int64_t raw) { return ZRFloat::FromRaw(raw); }
 ZRFloat Number(double value) { return ZRFloat::FromNumber(value); }
 
 AttributeModifier Flat(double value, AttributeModifierSource source = {}) {
@@ -31,9 +31,9 @@ AttributeModifier Override(double value, AttributeModifierSource source = {}) {
 
 TEST(Attribute, QuantisationRoundsTheFloatPathToThousandths) {
     // 5 × (1 - 0.2) in fixed point is raw 65535; step 7 brings it to 4 exactly.
-    ASSERT_EQ((ZRFloat(5) * (ZRFloat::One + Raw(-3277))).RawValue, 65535);
+    ASSERT_EQ((ZRFloat(5) * (ZRFloat::One + AttributeRaw(-3277))).RawValue, 65535);
     Attribute attribute(5);
-    attribute.AddModifier(AttributeModifier(Raw(-3277), AttributeModifierType::PercentageIncrease));
+    attribute.AddModifier(AttributeModifier(AttributeRaw(-3277), AttributeModifierType::PercentageIncrease));
     EXPECT_EQ(attribute.Value().RawValue, 65536);
 
     struct Case {
@@ -52,7 +52,7 @@ TEST(Attribute, QuantisationRoundsTheFloatPathToThousandths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QuantiseToThousandths(Raw(c.raw)).RawValue, c.quantised);
+        EXPECT_EQ(QuantiseToThousandths(AttributeRaw(c.raw)).RawValue, c.quantised);
     }
 }
 

@@ -40,7 +40,7 @@ protected:
     std::function<void()> onChanged;
 };
 
-using Events = std::vector<std::string>;
+using BarEvents = std::vector<std::string>;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ TEST_F(Bar, RemovingMoreThanHeldLandsOnTheMinimumOnce) {
     Make(0, 100, 30);
     ZRFloatBarController::Remove(*bar, 45);
     EXPECT_EQ(bar->Current, ZRFloat(0));
-    EXPECT_EQ(events, (Events{"changed 30", "min"}));
+    EXPECT_EQ(events, (BarEvents{"changed 30", "min"}));
     ZRFloatBarController::Remove(*bar, 1);
     EXPECT_EQ(events.size(), 2u) << "already at the minimum: nothing";
 }
@@ -63,13 +63,13 @@ TEST_F(Bar, RemovingMoreThanHeldLandsOnTheMinimumOnce) {
 TEST_F(Bar, ReachingTheMaximumFiresOnlyOnTheWayIn) {
     Make(0, 100, 90);
     ZRFloatBarController::Add(*bar, 10);
-    EXPECT_EQ(events, (Events{"changed 90", "max"}));
+    EXPECT_EQ(events, (BarEvents{"changed 90", "max"}));
     EXPECT_TRUE(bar->IsMaximum());
     ZRFloatBarController::Add(*bar, 10);
     EXPECT_EQ(events.size(), 2u);
     ZRFloatBarController::Add(*bar, -1);
     ZRFloatBarController::ChangeTo(*bar, 500);
-    EXPECT_EQ(events, (Events{"changed 90", "max", "changed 100", "changed 99", "max"}));
+    EXPECT_EQ(events, (BarEvents{"changed 90", "max", "changed 100", "changed 99", "max"}));
 }
 
 TEST_F(Bar, InitialValueIsNotClampedUntilTheFirstChange) {
@@ -80,7 +80,7 @@ TEST_F(Bar, InitialValueIsNotClampedUntilTheFirstChange) {
     EXPECT_TRUE(events.empty()) << "a direct write raises nothing";
     ZRFloatBarController::ChangeTo(*bar, 170);
     EXPECT_EQ(bar->Current, ZRFloat(100));
-    EXPECT_EQ(events, (Events{"changed 170", "max"}));
+    EXPECT_EQ(events, (BarEvents{"changed 170", "max"}));
 }
 
 TEST_F(Bar, ANestedChangeRunsBeforeTheOuterEndTests) {
@@ -94,7 +94,7 @@ TEST_F(Bar, ANestedChangeRunsBeforeTheOuterEndTests) {
     ZRFloatBarController::ChangeTo(*bar, 0);
     // The outer call tests the bar after its handlers ran: it is at the
     // maximum by then, not at the minimum it moved to.
-    EXPECT_EQ(events, (Events{"changed 50", "changed 0", "max", "max"}));
+    EXPECT_EQ(events, (BarEvents{"changed 50", "changed 0", "max", "max"}));
 }
 
 TEST_F(Bar, OverflowingAdditionsGoToTheEnds) {

@@ -185,7 +185,10 @@ TEST_F(ConfigReaderTest, AChangedParameterIsWrittenIntoTheSelectedSet) {
                  Platform::ArgumentException);
 }
 
-namespace {
+// A strategy of the test's own under the game's strategy's name (the presenter
+// shows the last part of the type's name); a namespace of its own keeps it
+// apart from the game's class.
+namespace FakeStrategies {
 class ChaseBallStrategy final : public Corvalis::Simulation::IBotStrategy {
 public:
     float GetCalculatedMissChance() override { return 0; }
@@ -198,18 +201,18 @@ public:
         return {};
     }
 };
-}  // namespace
+}  // namespace FakeStrategies
 
 TEST_F(ConfigReaderTest, TheMissShotLabelShowsTheLastStrategy) {
     auto* presenter = Platform::GameObject::Create("debug")->AddComponent<MissShotPresenter>();
     Frames(1);
     EXPECT_EQ(presenter->Text(), "");
 
-    Orvex::Core::GlobalEventDispatcher::Publish(
-        Events::Global::GlobalEvents::BotStrategySelected{std::make_shared<ChaseBallStrategy>(), false});
+    Orvex::Core::GlobalEventDispatcher::Publish(Events::Global::GlobalEvents::BotStrategySelected{
+        std::make_shared<FakeStrategies::ChaseBallStrategy>(), false});
     EXPECT_EQ(presenter->Text(), "ChaseBallStrategy\nOK");
-    Orvex::Core::GlobalEventDispatcher::Publish(
-        Events::Global::GlobalEvents::BotStrategySelected{std::make_shared<ChaseBallStrategy>(), true});
+    Orvex::Core::GlobalEventDispatcher::Publish(Events::Global::GlobalEvents::BotStrategySelected{
+        std::make_shared<FakeStrategies::ChaseBallStrategy>(), true});
     EXPECT_EQ(presenter->Text(), "ChaseBallStrategy\nMiss");
 }
 

@@ -157,7 +157,7 @@ public:
     }
 };
 
-class FakeAdsServiceLocator final : public Corvalis::Match::IAdsServiceLocator {
+class FakeMatchAdsServiceLocator final : public Corvalis::Match::IAdsServiceLocator {
 public:
     Corvalis::Match::IInterstitialAdsManager* interstitials = nullptr;
     Corvalis::Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override {
@@ -195,7 +195,7 @@ struct FakeMatchFlowSeams {
     FakeMatchFlowWindows windows;
     FakeMatchmakingEntry matchmaking;
     FakeInterstitialAdsManager interstitials;
-    FakeAdsServiceLocator ads;
+    FakeMatchAdsServiceLocator ads;
     FakeRatePopupService rate;
 };
 

@@ -35,34 +35,34 @@ const TContext* Find(const ParserRuleContext& node) {
     return nullptr;
 }
 
-std::string Text(const ParseTree* node) { return node ? node->GetText() : "<absent>"; }
+std::string NodeText(const ParseTree* node) { return node ? node->GetText() : "<absent>"; }
 
 TEST(qbxParser, BinaryLevelsGroupToTheRight) {
     {
         const auto tree = Parse("10-3-2");
         const auto* sum = Find<P::Expression_term5Context>(*tree);
         ASSERT_NE(sum, nullptr);
-        EXPECT_EQ(Text(sum->expression_term6()), "10");
+        EXPECT_EQ(NodeText(sum->expression_term6()), "10");
         ASSERT_NE(sum->binary_operator_precedence5(), nullptr);
         EXPECT_NE(sum->binary_operator_precedence5()->SUBTRACT(), nullptr);
         EXPECT_EQ(sum->binary_operator_precedence5()->ADD(), nullptr);
-        EXPECT_EQ(Text(sum->expression_term5()), "3-2");
-        EXPECT_EQ(Text(sum->expression_term5()->expression_term5()), "2");
+        EXPECT_EQ(NodeText(sum->expression_term5()), "3-2");
+        EXPECT_EQ(NodeText(sum->expression_term5()->expression_term5()), "2");
     }
     {
         const auto tree = Parse("8/4%3");
         const auto* product = Find<P::Expression_term6Context>(*tree);
-        EXPECT_EQ(Text(product->expression_term7()), "8");
+        EXPECT_EQ(NodeText(product->expression_term7()), "8");
         EXPECT_NE(product->binary_operator_precedence6()->DIVIDE(), nullptr);
-        EXPECT_EQ(Text(product->expression_term6()), "4%3");
+        EXPECT_EQ(NodeText(product->expression_term6()), "4%3");
         EXPECT_NE(product->expression_term6()->binary_operator_precedence6()->MODULO(), nullptr);
     }
     {
         const auto tree = Parse("a or b and c");
         const auto* either = Find<P::Expression_termContext>(*tree);
-        EXPECT_EQ(Text(either->expression_term2()), "a");
+        EXPECT_EQ(NodeText(either->expression_term2()), "a");
         EXPECT_NE(either->binary_operator_precedence1()->OR(), nullptr);
-        EXPECT_EQ(Text(either->expression_term()), "bandc");
+        EXPECT_EQ(NodeText(either->expression_term()), "bandc");
         EXPECT_NE(either->expression_term()->expression_term2()->binary_operator_precedence2()->AND(),
                   nullptr);
     }
@@ -70,7 +70,7 @@ TEST(qbxParser, BinaryLevelsGroupToTheRight) {
         // Equality binds looser than ordering.
         const auto tree = Parse("a==b<c");
         const auto* equality = Find<P::Expression_term3Context>(*tree);
-        EXPECT_EQ(Text(equality->expression_term4()), "a");
+        EXPECT_EQ(NodeText(equality->expression_term4()), "a");
         EXPECT_NE(equality->binary_operator_precedence3()->EQUAL(), nullptr);
         const auto* right = equality->expression_term3();
         EXPECT_EQ(right->binary_operator_precedence3(), nullptr);
@@ -83,8 +83,8 @@ TEST(qbxParser, PrefixOperatorsBindBetweenBinaryOperatorsAndLookups) {
         // not a and b is (not a) and b.
         const auto tree = Parse("not a and b");
         const auto* both = Find<P::Expression_term2Context>(*tree);
-        EXPECT_EQ(Text(both->expression_term3()), "nota");
-        EXPECT_EQ(Text(both->expression_term2()), "b");
+        EXPECT_EQ(NodeText(both->expression_term3()), "nota");
+        EXPECT_EQ(NodeText(both->expression_term2()), "b");
     }
     {
         const auto tree = Parse("-x[coins,amount]");
@@ -92,20 +92,20 @@ TEST(qbxParser, PrefixOperatorsBindBetweenBinaryOperatorsAndLookups) {
         ASSERT_NE(prefixed->unary_operator(), nullptr);
         EXPECT_NE(prefixed->unary_operator()->SUBTRACT(), nullptr);
         const auto* lookup = prefixed->expression_term8();
-        EXPECT_EQ(Text(lookup->expression_term9()), "x");
+        EXPECT_EQ(NodeText(lookup->expression_term9()), "x");
         ASSERT_NE(lookup->bundle_dictionary_key(), nullptr);
-        EXPECT_EQ(Text(lookup->bundle_dictionary_key()->BASIC_IDENTIFIER(0)), "coins");
-        EXPECT_EQ(Text(lookup->bundle_dictionary_key()->BASIC_IDENTIFIER(1)), "amount");
+        EXPECT_EQ(NodeText(lookup->bundle_dictionary_key()->BASIC_IDENTIFIER(0)), "coins");
+        EXPECT_EQ(NodeText(lookup->bundle_dictionary_key()->BASIC_IDENTIFIER(1)), "amount");
         EXPECT_EQ(lookup->bundle_dictionary_key()->BASIC_IDENTIFIER(2), nullptr);
     }
     {
         // 2--3 is 2-(-3).
         const auto tree = Parse("2--3");
         const auto* difference = Find<P::Expression_term5Context>(*tree);
-        EXPECT_EQ(Text(difference->expression_term6()), "2");
+        EXPECT_EQ(NodeText(difference->expression_term6()), "2");
         const auto* negated = Find<P::Expression_term7Context>(*difference->expression_term5());
         EXPECT_NE(negated->unary_operator()->SUBTRACT(), nullptr);
-        EXPECT_EQ(Text(negated->expression_term8()), "3");
+        EXPECT_EQ(NodeText(negated->expression_term8()), "3");
     }
 }
 
@@ -116,27 +116,27 @@ TEST(qbxParser, ConditionalsNamesCallsAndDictionariesHaveTheirParts) {
         ASSERT_NE(conditional->IF(), nullptr);
         EXPECT_NE(conditional->THEN(), nullptr);
         EXPECT_NE(conditional->ELSE(), nullptr);
-        EXPECT_EQ(Text(conditional->expression_term()), "a");
-        EXPECT_EQ(Text(conditional->expression(0)), "1");
-        EXPECT_EQ(Text(conditional->expression(1)), "2+3");
+        EXPECT_EQ(NodeText(conditional->expression_term()), "a");
+        EXPECT_EQ(NodeText(conditional->expression(0)), "1");
+        EXPECT_EQ(NodeText(conditional->expression(1)), "2+3");
     }
     {
         const auto tree = Parse("if a then 1 else if b then 2 else 3");
         EXPECT_NE(tree->expression()->expression(1)->IF(), nullptr);
-        EXPECT_EQ(Text(tree->expression()->expression(1)->expression(1)), "3");
+        EXPECT_EQ(NodeText(tree->expression()->expression(1)->expression(1)), "3");
     }
     {
         const auto tree = Parse("a.b.c");
         const auto* name = Find<P::Variable_identifierContext>(*tree);
-        EXPECT_EQ(Text(name->BASIC_IDENTIFIER()), "a");
-        EXPECT_EQ(Text(name->variable_identifier()), "b.c");
-        EXPECT_EQ(Text(name->variable_identifier()->variable_identifier()->BASIC_IDENTIFIER()), "c");
+        EXPECT_EQ(NodeText(name->BASIC_IDENTIFIER()), "a");
+        EXPECT_EQ(NodeText(name->variable_identifier()), "b.c");
+        EXPECT_EQ(NodeText(name->variable_identifier()->variable_identifier()->BASIC_IDENTIFIER()), "c");
     }
     {
         const auto tree = Parse("a::b::c()");
         const auto* call = Find<P::Expression_term9Context>(*tree);
-        EXPECT_EQ(Text(call->function_identifier()), "a::b::c");
-        EXPECT_EQ(Text(call->function_identifier()->function_identifier()), "b::c");
+        EXPECT_EQ(NodeText(call->function_identifier()), "a::b::c");
+        EXPECT_EQ(NodeText(call->function_identifier()->function_identifier()), "b::c");
         ASSERT_NE(call->function_parameters_wrap(), nullptr);
         EXPECT_EQ(call->function_parameters_wrap()->function_parameters(), nullptr);
         EXPECT_EQ(call->variable_identifier(), nullptr);
@@ -144,18 +144,18 @@ TEST(qbxParser, ConditionalsNamesCallsAndDictionariesHaveTheirParts) {
     {
         const auto tree = Parse("f(\"x y\", 1+2)");
         const auto* parameters = Find<P::Function_parametersContext>(*tree);
-        EXPECT_EQ(Text(parameters->function_parameter()->STRING()), "\"x y\"");
+        EXPECT_EQ(NodeText(parameters->function_parameter()->STRING()), "\"x y\"");
         EXPECT_EQ(parameters->function_parameter()->expression(), nullptr);
-        EXPECT_EQ(Text(parameters->function_parameters()->function_parameter()->expression()), "1+2");
+        EXPECT_EQ(NodeText(parameters->function_parameters()->function_parameter()->expression()), "1+2");
         EXPECT_EQ(parameters->function_parameters()->function_parameters(), nullptr);
     }
     {
         const auto tree = Parse("{[coins,amount]:10,[gems,amount]:_current[gems,amount]+1}");
         const auto* entries = Find<P::Bundle_dictionary_entriesContext>(*tree);
-        EXPECT_EQ(Text(entries->bundle_dictionary_entry()->bundle_dictionary_key()), "[coins,amount]");
-        EXPECT_EQ(Text(entries->bundle_dictionary_entry()->expression()), "10");
+        EXPECT_EQ(NodeText(entries->bundle_dictionary_entry()->bundle_dictionary_key()), "[coins,amount]");
+        EXPECT_EQ(NodeText(entries->bundle_dictionary_entry()->expression()), "10");
         const auto* second = entries->bundle_dictionary_entries()->bundle_dictionary_entry();
-        EXPECT_EQ(Text(second->expression()), "_current[gems,amount]+1");
+        EXPECT_EQ(NodeText(second->expression()), "_current[gems,amount]+1");
         EXPECT_NE(Find<P::Expression_term9Context>(*second->expression())->RESERVED_WORD(), nullptr);
     }
 }

@@ -23,7 +23,7 @@
 
 using namespace Orvex::Qbx;
 using ServiceTest::Describe;
-using Values = QbxHelper::Values;
+using HelperValues = QbxHelper::Values;
 using ValueList = QbxHelper::ValueList;
 
 namespace {
@@ -58,7 +58,7 @@ protected:
         std::vector<ValuePtr<IProductPropertyValue>> values;
         for (const auto& [product, property, value] : held)
             values.push_back(catalogue.Value(product, property, value));
-        const auto collection = Values::Of(values);
+        const auto collection = HelperValues::Of(values);
         std::shared_ptr<const ProductPropertyValueChanges> changes;
         ASSERT_TRUE(wallet.Set(&collection, changes));
     }
@@ -247,7 +247,7 @@ TEST_F(QbxHelperTest, CappedProductIdsStopAtTheCap) {
         for (std::size_t i = 0; i < c.amounts.size(); ++i)
             values.push_back(catalogue.Value(i % 2 == 0 ? "card_a" : "card_b", "amount", c.amounts[i]));
         const QbxHelper::CappedProductIds capped =
-            QbxHelper::GetCappedProductIdsForType(Values::Of(values), "card", c.cap);
+            QbxHelper::GetCappedProductIdsForType(HelperValues::Of(values), "card", c.cap);
         EXPECT_EQ(capped.ids, c.ids);
         EXPECT_EQ(capped.cut, c.cut);
     }
@@ -256,11 +256,12 @@ TEST_F(QbxHelperTest, CappedProductIdsStopAtTheCap) {
 TEST_F(QbxHelperTest, WalletQueries) {
     Hold({{"card_a", "amount", 3}, {"card_b", "amount", 0}, {"coins", "amount", 40}, {"card_a", "level", 2}});
     const std::vector<std::string> threeA{"card_a", "card_a", "card_a"};
-    EXPECT_EQ(QbxHelper::GetProductIdsForTypeFromProductPropertyValues(
-                  Values::Of({catalogue.Value("card_a", "amount", 3), catalogue.Value("card_b", "amount", 0),
+    EXPECT_EQ(
+        QbxHelper::GetProductIdsForTypeFromProductPropertyValues(
+            HelperValues::Of({catalogue.Value("card_a", "amount", 3), catalogue.Value("card_b", "amount", 0),
                               catalogue.Value("coins", "amount", 2)}),
-                  "card"),
-              threeA);
+            "card"),
+        threeA);
     const ValueList cards = QbxHelper::GetProductPropertyValuesInWalletForType("card");
     ASSERT_EQ(cards.size(), 2u);  // card_a's amount and level; card_b holds 0
     EXPECT_EQ(cards[0]->Value(), 3);

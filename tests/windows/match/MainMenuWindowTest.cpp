@@ -80,13 +80,13 @@ private:
 };
 
 // The local profile the menu's profile button shows.
-class LocalProfile final : public Corvalis::Match::IPlayerProfileManager {
+class MainMenuLocalProfile final : public Corvalis::Match::IPlayerProfileManager {
 public:
-    LocalProfile() {
+    MainMenuLocalProfile() {
         profile.Level = 3;
         profile.SetFullUsername("Me#1234");
     }
-    ~LocalProfile() override { Corvalis::UI::CharacterProfileButton::ForgetManager(this); }
+    ~MainMenuLocalProfile() override { Corvalis::UI::CharacterProfileButton::ForgetManager(this); }
     Corvalis::Services::LocalPlayerProfileData& PlayerProfile() override { return profile; }
     Corvalis::Services::LocalPlayerProfileData profile;
 };
@@ -278,7 +278,7 @@ TEST_F(MainMenuWindowTest, SideButtonsOpenAndCloseSettingsAndProfileAndEnterTheS
     struct Uninstall {
         ~Uninstall() { Orvex::Configuration::ConfigurationService::Setup(nullptr); }
     } uninstall;
-    LocalProfile profiles;
+    MainMenuLocalProfile profiles;
     ui.Container().Bind<Corvalis::Match::IPlayerProfileManager>().FromInstance(&profiles).AsSingle();
     MainMenuWindow* window = Open();
     ASSERT_NE(window, nullptr);

@@ -49,9 +49,10 @@ using RewardEvent = Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEven
 
 // The road's own states around the game's tier selector state: each opens
 // its window through the game's window seams as the game's states do.
-class MenuState final : public SM::ZQState {
+class RoadMenuState final : public SM::ZQState {
 public:
-    explicit MenuState(Platform::DiContainer& c) : ZQState(c.Resolve<SM::ZQStatesManager>()), windows(c) {}
+    explicit RoadMenuState(Platform::DiContainer& c)
+        : ZQState(c.Resolve<SM::ZQStatesManager>()), windows(c) {}
 
 protected:
     Platform::Task<void> OnStateEnter() override {
@@ -115,7 +116,7 @@ public:
         using Corvalis::Match::MatchFlowState;
         if (state == MatchFlowState::Matchmaking) states->TransitionTo<SearchState>();
         if (state == MatchFlowState::MatchResult) states->TransitionTo<ResultState>();
-        if (state == MatchFlowState::MatchUnload) states->TransitionTo<MenuState>();
+        if (state == MatchFlowState::MatchUnload) states->TransitionTo<RoadMenuState>();
     }
     [[nodiscard]] bool IsActive(Corvalis::Match::MatchFlowState) const override { return false; }
     std::shared_ptr<const UI::CorvaTierCardData> started;
@@ -134,7 +135,7 @@ public:
     const Corvalis::Services::ProfileData* OpponentProfile() const override { return nullptr; }
     std::shared_ptr<const Corvalis::Configuration::TierInfoEntity> Tier() const override { return tier; }
     bool CanPayEntryFee(const Corvalis::Configuration::TierInfoEntity&) const override { return true; }
-    void TransitionMatchToMainMenu() override { states->TransitionTo<MenuState>(); }
+    void TransitionMatchToMainMenu() override { states->TransitionTo<RoadMenuState>(); }
     void TransitionToMatchMaking(bool) override { states->TransitionTo<SearchState>(); }
     std::shared_ptr<const Corvalis::Configuration::TierInfoEntity> tier;
 
@@ -143,7 +144,7 @@ private:
 };
 
 // No character selected.
-class NoUserSettings final : public Corvalis::Characters::IUserSettings {
+class RoadNoUserSettings final : public Corvalis::Characters::IUserSettings {
 public:
     std::string GetUserSetting(const std::string&) override { return {}; }
     void SetUserSetting(const std::string&, const std::string&, bool) override {}
@@ -209,7 +210,7 @@ protected:
         Platform::GameObject::Create("BackButtonHandler")
             ->AddComponent<UI::BackButtonHandler>()
             ->Construct(states);
-        setup.RegisterState<MenuState>(true);
+        setup.RegisterState<RoadMenuState>(true);
         setup.RegisterState<Corvalis::States::TierSelectorState>();
         setup.RegisterState<SearchState>();
         setup.RegisterState<PlayState>();
@@ -265,7 +266,7 @@ protected:
     CorvaTest::FakeSetBreakConsumables consumables{CORVA_CONTENT_DIR};
     CorvaTest::FakeSetBreakMatch setBreak;
     CorvaTest::FakeMainMenuSeams menu;
-    NoUserSettings userSettings;
+    RoadNoUserSettings userSettings;
     RichWallet wallet;
     NoPromotions promotions;
     SM::ZQStatesManager* states = nullptr;
@@ -326,10 +327,10 @@ TEST_F(MatchRoadTest, ABotMatchGoesFromTheMainMenuThroughTheTierSelectorAndTheMa
     UI::MatchResultWindow* results = Shown<UI::MatchResultWindow>();
     ASSERT_TRUE(FramesUntil([&] { return results->homeButton->Interactable(); }, 600));
     ASSERT_TRUE(ui.Click(results->homeButton.Get()));
-    ASSERT_TRUE(FramesUntil([&] { return In<MenuState>() && Window::MainMenu()->IsOpen(); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return In<RoadMenuState>() && Window::MainMenu()->IsOpen(); }, 60));
     ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_EQ(road, (std::vector<std::string>{
-                        "state MenuState",
+                        "state RoadMenuState",
                         Name(typeid(UI::MainMenuWindow)),
                         "state TierSelectorState",
                         "state SearchState",
@@ -337,7 +338,7 @@ TEST_F(MatchRoadTest, ABotMatchGoesFromTheMainMenuThroughTheTierSelectorAndTheMa
                         Name(typeid(UI::SetBreakWindow)),
                         "state ResultState",
                         Name(typeid(UI::MatchResultWindow)),
-                        "state MenuState",
+                        "state RoadMenuState",
                         Name(typeid(UI::MainMenuWindow)),
                     }));
 }
