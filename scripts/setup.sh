@@ -2,7 +2,9 @@
 # Installs the Debian packages the build needs (only those missing),
 # configures and builds the debug preset, plays one headless bot match
 # (corva-match), then runs the whole client against the loopback backend
-# (scripts/run-client.sh). Safe to run again at any time.
+# (scripts/run-client.sh). Safe to run again at any time. CORVA_PRESET picks
+# another preset; CORVA_SETUP_RUN=0 builds without playing (scripts/test.sh
+# plays beside its tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,7 +41,7 @@ cmake --build --preset "$preset"
 # One whole match, the bot planner against a scripted player, from the bundled
 # content (the fuzz preset builds no programs).
 match="build/$preset/tools/corva-match/corva-match"
-if [ "$preset" != "fuzz" ]; then
+if [ "$preset" != "fuzz" ] && [ "${CORVA_SETUP_RUN:-1}" != 0 ]; then
   "$match" --seed 1
   # The whole client: start-up chain, a rewarded bot match, back to the menu.
   scripts/run-client.sh

@@ -13,8 +13,9 @@
 # sanitizer build trees are removed once their tests pass.
 # The whole client's cases (label client-e2e) wait on the game's clock far
 # more than they compute: they run beside the other tests, CORVA_E2E_JOBS at a
-# time (twice the cores this process may use by default), and the set-up's
-# own run of the game plays at the cases' pace (CORVA_TIME_SCALE, 8 here).
+# time (twice the cores this process may use by default), and so does the
+# set-up's own match and run of the game, at the cases' pace
+# (CORVA_TIME_SCALE, 8 here).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,23 +24,31 @@ cores="$(nproc)"
 e2e_jobs="${CORVA_E2E_JOBS:-$((2 * cores))}"
 export CORVA_TIME_SCALE="${CORVA_TIME_SCALE:-8}"
 
-# Runs a preset's tests: the whole client's cases in the background (their
-# output kept in build/<preset>/client-e2e.log and printed when they end),
-# the others in the foreground, then $2 (a command) if given, beside the
-# cases still running. Fails if any part failed.
+# Runs a preset's tests: in the background, the set-up's match and run of
+# the game, and the whole client's cases (their output kept in
+# build/<preset>/set-up-run.log and client-e2e.log, printed when they end);
+# the other tests in the foreground, then "$@" (a command) if given. Fails if
+# any part failed.
 run_tests() {
   local preset="$1"
   shift
-  local log="build/$preset/client-e2e.log"
-  ctest --preset "$preset" -L client-e2e -j "$e2e_jobs" >"$log" 2>&1 &
+  local run_log="build/$preset/set-up-run.log" cases_log="build/$preset/client-e2e.log"
+  { "build/$preset/tools/corva-match/corva-match" --seed 1 && CORVA_PRESET="$preset" scripts/run-client.sh; } \
+    >"$run_log" 2>&1 &
+  local run=$!
+  ctest --preset "$preset" -L client-e2e -j "$e2e_jobs" >"$cases_log" 2>&1 &
   local cases=$!
   local status=0
   ctest --preset "$preset" -LE client-e2e || status=$?
   if [ "$status" -eq 0 ] && (($# > 0)); then "$@" || status=$?; fi
-  local cases_status=0
+  local run_status=0 cases_status=0
+  wait "$run" || run_status=$?
+  echo "== the set-up's match and run of the game ($preset)"
+  cat "$run_log"
   wait "$cases" || cases_status=$?
   echo "== the whole client's cases ($preset)"
-  cat "$log"
+  cat "$cases_log"
+  if [ "$run_status" -ne 0 ]; then status="$run_status"; fi
   if [ "$cases_status" -ne 0 ]; then status="$cases_status"; fi
   return "$status"
 }
@@ -47,7 +56,7 @@ run_tests() {
 scripts/check_layers.py
 
 for preset in debug release asan tsan; do
-  CORVA_PRESET="$preset" scripts/setup.sh
+  CORVA_PRESET="$preset" CORVA_SETUP_RUN=0 scripts/setup.sh
   if [ "$preset" = debug ]; then scripts/format.sh --check; fi
   # ctest runs each test in a process of its own; the debug tests run once
   # more, each group of them as one process, shuffled and repeated, so that a

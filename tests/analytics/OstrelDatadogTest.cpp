@@ -24,7 +24,7 @@ using Rate = OstrelDatadog::SampleRate;
 using Tag = OstrelDatadog::Tag;
 namespace Json = Orvex::Core::Json;
 
-std::string Text(const Json::Map& map) { return Json::Serialize(Json::Value(map)); }
+std::string DatadogText(const Json::Map& map) { return Json::Serialize(Json::Value(map)); }
 
 TEST(OstrelDatadogPayload, InstancesScaleTheValueByTheSampleRate) {
     struct Case {
@@ -45,18 +45,18 @@ TEST(OstrelDatadogPayload, InstancesScaleTheValueByTheSampleRate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.instance);
-        EXPECT_EQ(Text(OstrelDatadog::CreateInstance(c.tags, c.rate, c.value)), c.instance);
+        EXPECT_EQ(DatadogText(OstrelDatadog::CreateInstance(c.tags, c.rate, c.value)), c.instance);
     }
 }
 
 TEST(OstrelDatadogPayload, TagsAreCutTo99CharactersAndMissingPartsLeaveEntriesOut) {
     const std::string longText(150, 'v');
-    EXPECT_EQ(Text(Tag("name", longText).Entries()),
+    EXPECT_EQ(DatadogText(Tag("name", longText).Entries()),
               R"({"tagVal":")" + std::string(99, 'v') + R"(","tagName":"name"})");
-    EXPECT_EQ(Text(Tag(std::string(120, 'n'), "x").Entries()),
+    EXPECT_EQ(DatadogText(Tag(std::string(120, 'n'), "x").Entries()),
               R"({"tagVal":"x","tagName":")" + std::string(99, 'n') + R"("})");
-    EXPECT_EQ(Text(Tag("name", std::nullopt).Entries()), "{}");
-    EXPECT_EQ(Text(Tag(std::nullopt, "value").Entries()), R"({"tagVal":"value"})");
+    EXPECT_EQ(DatadogText(Tag("name", std::nullopt).Entries()), "{}");
+    EXPECT_EQ(DatadogText(Tag(std::nullopt, "value").Entries()), R"({"tagVal":"value"})");
 }
 
 TEST(OstrelDatadogPayload, TheReportersHeaderCarriesTheLibraryVersionInThreeParts) {
@@ -67,18 +67,18 @@ TEST(OstrelDatadogPayload, TheReportersHeaderCarriesTheLibraryVersionInThreePart
     events.emplace_back(sender.CreateEventPayload("tech_init", OstrelDatadog::MetricType::Counter,
                                                   OstrelDatadog::CreateInstance({}, Rate::TenPercent, 1)));
     EXPECT_EQ(
-        Text(sender.PackPayload(std::move(events))),
+        DatadogText(sender.PackPayload(std::move(events))),
         R"({"global":{"appId":"zqostrel","appVersion":"2.5.1","environment":"production","platform":"linux",)"
         R"("extraTags":[{"tagVal":"com.orvex.corva","tagName":"bundleId"},{"tagVal":"2","tagName":"major"},)"
         R"({"tagVal":"5","tagName":"minor"},{"tagVal":"1","tagName":"patch"}]},)"
         R"("events":[{"name":"zqostrel.tech_init","type":"counter","instances":[{"value":10}]}]})");
-    EXPECT_EQ(Text(sender.CreateEventPayload("h", OstrelDatadog::MetricType::Histogram, {})),
+    EXPECT_EQ(DatadogText(sender.CreateEventPayload("h", OstrelDatadog::MetricType::Histogram, {})),
               R"({"name":"zqostrel.h","type":"sample","instances":[{}]})");
 
     // A version with fewer parts leaves the missing ones empty.
     auto shortVersion = OstrelDatadogReporter::ConfigurationFor("", "3", "ios", "b");
     EXPECT_EQ(shortVersion.appVersion, "3..");
-    EXPECT_EQ(Text(shortVersion.extraGlobalTags[2].Entries()), R"({"tagVal":"","tagName":"minor"})");
+    EXPECT_EQ(DatadogText(shortVersion.extraGlobalTags[2].Entries()), R"({"tagVal":"","tagName":"minor"})");
 }
 
 TEST(OstrelDatadogPayload, SamplingSendsTheRatesShareOfMetrics) {
@@ -132,17 +132,17 @@ TEST_F(OstrelDatadogPost, OneMetricIsPostedAsTextToTheClientMetricsPath) {
     EXPECT_EQ(request.target, "/client_metrics");
     EXPECT_EQ(request.Header("Content-Type"), "text/plain; charset=utf-8");
     const std::string version = Orvex::Ostrel::OstrelDefaults::ClientModuleVersion();
-    const std::string expected =
-        Text(OstrelDatadog(OstrelDatadogReporter::ConfigurationFor("", version, "linux",
-                                                                   Orvex::Ostrel::OstrelDefaults::BundleId()))
-                 .PackPayload({Json::Value(Json::Map{
-                     {"name", "zqostrel.evt_http_req_status"},
-                     {"type", "counter"},
-                     {"instances",
-                      Json::Value::List{Json::Value(Json::Map{
-                          {"value", 1},
-                          {"tags", Json::Value::List{Json::Value(Tag("status_code", "200").Entries())}}})}},
-                 })}));
+    const std::string expected = DatadogText(
+        OstrelDatadog(OstrelDatadogReporter::ConfigurationFor("", version, "linux",
+                                                              Orvex::Ostrel::OstrelDefaults::BundleId()))
+            .PackPayload({Json::Value(Json::Map{
+                {"name", "zqostrel.evt_http_req_status"},
+                {"type", "counter"},
+                {"instances",
+                 Json::Value::List{Json::Value(Json::Map{
+                     {"value", 1},
+                     {"tags", Json::Value::List{Json::Value(Tag("status_code", "200").Entries())}}})}},
+            })}));
     EXPECT_EQ(request.body, expected);
     const Json::Value posted = Json::Deserialize(request.body);
     EXPECT_EQ(posted.Get<Json::Map>().At("global").Get<Json::Map>().At("platform").Get<std::string>(),

@@ -76,7 +76,7 @@ std::vector<AuthoredStep> AuthoredSteps() {
 }
 
 // A slot table the tests fill as the server's slot list would.
-class SlotTable final : public Orvex::Gacha::GachaService {
+class TutorialSlotTable final : public Orvex::Gacha::GachaService {
 public:
     void List(const std::vector<gacha::chest_slot>& slots) {
         gacha::chest_slots list;
@@ -146,7 +146,7 @@ protected:
     void SetUp() override {
         TutorialGame::SetUp();
         Corvalis::UI::GameWindowTemplates::InstallCatalog();
-        slots = Platform::GameObject::Create("Slots")->AddComponent<SlotTable>();
+        slots = Platform::GameObject::Create("Slots")->AddComponent<TutorialSlotTable>();
         for (const char* id : {"character_ace", "character_blaze", "character_luna", "character_titan",
                                "character_volt", "character_nova"}) {
             for (std::int32_t level = 1; level <= 5; ++level) {
@@ -203,7 +203,7 @@ public:
     }
 
     CorvaTest::FakePresentation presentation;
-    SlotTable* slots = nullptr;
+    TutorialSlotTable* slots = nullptr;
     T::TutorialContent content;
 };
 

@@ -27,7 +27,7 @@
 namespace TutorialTest {
 namespace {
 
-namespace Events = Orvex::Corvalis::Events;
+namespace TriggerEvents = Orvex::Corvalis::Events;
 namespace GameEvents = ::Events::Game::GameEvents;
 using Listener = T::TutorialMatchEventsListener;
 using Orvex::Core::GlobalEventDispatcher;
@@ -84,9 +84,9 @@ protected:
         Orvex::Framework::Routines::RoutineRunner::StartRoutine(
             driver->StartMatchRoutine({mode, card, false}), driver);
         Frames(3);
-        GlobalEventDispatcher::Publish(Events::Match::Started{});
+        GlobalEventDispatcher::Publish(TriggerEvents::Match::Started{});
     }
-    static void EndMatch() { GlobalEventDispatcher::Publish(Events::Match::Ended(true)); }
+    static void EndMatch() { GlobalEventDispatcher::Publish(TriggerEvents::Match::Ended(true)); }
     void SetTotalMatches(std::uint32_t count) { profiles.profile.SetTotalMatches(count); }
 
     template <class E>
@@ -214,7 +214,7 @@ TEST_F(Triggers, TheTutorialWindowsAndAnOpenSlotTryToStartATutorial) {
     // An entry of no window tries nothing.
     int before = attempts->calls;
     GlobalEventDispatcher::Publish(
-        Events::Windows::OnWindowEnter(Platform::Handle<IOnWindowEnterTriggerEvent>()));
+        TriggerEvents::Windows::OnWindowEnter(Platform::Handle<IOnWindowEnterTriggerEvent>()));
     EXPECT_EQ(attempts->calls, before);
 
     using State = Orvex::Gacha::GachaSlotState;
@@ -223,7 +223,7 @@ TEST_F(Triggers, TheTutorialWindowsAndAnOpenSlotTryToStartATutorial) {
         auto slot = std::make_shared<Orvex::Gacha::GachaSlotInfo>();
         slot->GachaSlotState = state;
         before = attempts->calls;
-        GlobalEventDispatcher::Publish(Events::Gacha::SlotUpdate(slot));
+        GlobalEventDispatcher::Publish(TriggerEvents::Gacha::SlotUpdate(slot));
         EXPECT_EQ(attempts->calls - before, state == State::Open ? 1 : 0);
     }
 }
@@ -247,13 +247,13 @@ TEST_F(Triggers, EveryMatchEndCancelsTheRunningTutorial) {
 // running one ends there, without completion and without finishing its step,
 // and its trigger starts it again afterwards.
 TEST_F(Triggers, AReconnectEndsTheRunningTutorialAtOnce) {
-    GlobalEventDispatcher::Publish(Events::Network::OnReconnect{});
+    GlobalEventDispatcher::Publish(TriggerEvents::Network::OnReconnect{});
     EXPECT_FALSE(Manager().IsAnyTutorialPlaying()) << "nothing running: nothing to end";
     mayStart = true;
     ASSERT_TRUE(Manager().TryStartTutorial());
     Frames(5);
     ASSERT_EQ(journal, (Journal{"long setup", "long start"}));
-    GlobalEventDispatcher::Publish(Events::Network::OnReconnect{});
+    GlobalEventDispatcher::Publish(TriggerEvents::Network::OnReconnect{});
     EXPECT_FALSE(Manager().IsAnyTutorialPlaying());
     Frames(1100);
     EXPECT_EQ(journal, (Journal{"long setup", "long start"})) << "the step does not go on";

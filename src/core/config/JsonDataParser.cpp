@@ -15,7 +15,7 @@ namespace Orvex::Configuration {
 
 namespace {
 
-bool OnMainThread() {
+bool ParserOnMainThread() {
     std::shared_ptr<Core::IMainThreadDispatcher> dispatcher = Core::MainThreadDispatcher::Implementation();
     return dispatcher != nullptr && dispatcher->IsMainThread();
 }
@@ -109,7 +109,7 @@ Platform::Task<std::shared_ptr<ITable>> JsonDataParser::InjectData(TableRuntimeI
                                                                    std::shared_ptr<IFileReader> reader) {
     const TableSchemaAttribute& schema = tableRuntimeInfo.Schema;
     std::shared_ptr<ITable> table = tableRuntimeInfo.TableType.CreateInstance();
-    const bool startedOnMainThread = OnMainThread();
+    const bool startedOnMainThread = ParserOnMainThread();
 
     Platform::Task<std::optional<std::string>> read = reader->ReadFileAsTextAsync(schema.FileName + ".json");
     std::optional<std::string> text = co_await Internal::WithoutContext(std::move(read));
@@ -117,7 +117,7 @@ Platform::Task<std::shared_ptr<ITable>> JsonDataParser::InjectData(TableRuntimeI
         throw TableLoadingException(schema.TableName,
                                     "File \"" + schema.FileName + ".json\" failed to load!");
     }
-    if (!startedOnMainThread && OnMainThread()) co_await Internal::ResumeOnWorkerPool();
+    if (!startedOnMainThread && ParserOnMainThread()) co_await Internal::ResumeOnWorkerPool();
 
     FillFromText(*table, tableRuntimeInfo, *text);
     co_return table;

@@ -19,11 +19,11 @@ namespace {
 namespace Events = ::Events::Game::GameEvents;
 using Driver = Simulation::IMatchDriver;
 
-void Play(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player) {
+void PlayEffect(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player) {
     if (auto* p = player.Get()) p->Play();
 }
 
-void Stop(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player) {
+void StopEffect(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player) {
     if (auto* p = player.Get()) p->Stop();
 }
 
@@ -86,9 +86,9 @@ void AMovementButton::OnSpeedAbility(const AbilitySystem::AbilityState* state, b
     const AbilitySystem::AbilityData* speed = AbilitySystem::AbilityData::SpeedAbility();
     if (speed == nullptr || state->AbilityId != speed->AbilityId) return;
     if (enabled) {
-        Play(speedAbilityFeedback);
+        PlayEffect(speedAbilityFeedback);
     } else {
-        Stop(speedAbilityFeedback);
+        StopEffect(speedAbilityFeedback);
     }
 }
 
@@ -167,20 +167,20 @@ void AbilityActionButton::Refresh() {
 
 void AbilityActionButton::OnCharged(const AbilitySystem::AbilityState& state) {
     if (state.PlayerId != playerId) return;
-    Play(abilityChargedFeedback);
+    PlayEffect(abilityChargedFeedback);
     UpdateInteractable();
 }
 
 void AbilityActionButton::OnEnabled(const AbilitySystem::AbilityState& state) {
     if (state.PlayerId != playerId) return;
-    Play(abilityEnabledFeedback);
+    PlayEffect(abilityEnabledFeedback);
     UpdateInteractable();
 }
 
 void AbilityActionButton::OnDisabled(const AbilitySystem::AbilityState& state) {
     if (state.PlayerId != playerId) return;
-    Stop(abilityChargedFeedback);
-    Stop(abilityEnabledFeedback);
+    StopEffect(abilityChargedFeedback);
+    StopEffect(abilityEnabledFeedback);
     UpdateInteractable();
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 namespace GameEvents = Events::Game::GameEvents;
 
-void Write(const Platform::Handle<Platform::TextComponentBase>& text, std::int32_t value) {
+void WriteSetValue(const Platform::Handle<Platform::TextComponentBase>& text, std::int32_t value) {
     if (auto* target = text.Get()) target->SetText(std::to_string(value));
 }
 
@@ -59,7 +59,7 @@ void ShowAbility(const Platform::Handle<Platform::TextComponentBase>& name,
     if (auto* image = icon.Get()) {
         image->SetSprite(data != nullptr ? std::make_shared<const Platform::Sprite>(data->Icon) : nullptr);
     }
-    Write(charges, chargeCount);
+    WriteSetValue(charges, chargeCount);
 }
 
 }  // namespace
@@ -68,8 +68,8 @@ void ShowAbility(const Platform::Handle<Platform::TextComponentBase>& name,
 
 void SetPresenter::Start() {
     if (const ::GameState* state = CurrentFrame()) {
-        Write(p1SetCounter, state->PlayerOne.SetScore);
-        Write(p2SetCounter, state->PlayerTwo.SetScore);
+        WriteSetValue(p1SetCounter, state->PlayerOne.SetScore);
+        WriteSetValue(p2SetCounter, state->PlayerTwo.SetScore);
     }
 }
 
@@ -93,8 +93,8 @@ void SetPresenter::Subscribe() {
         const ::GameState* state = event.GameState();
         if (presenter == nullptr || state == nullptr) return;
         if (dynamic_cast<const ::Gameplay::Phases::SetEnd*>(state->GamePhase.get()) == nullptr) return;
-        Write(presenter->p1SetCounter, state->PlayerOne.SetScore);
-        Write(presenter->p2SetCounter, state->PlayerTwo.SetScore);
+        WriteSetValue(presenter->p1SetCounter, state->PlayerOne.SetScore);
+        WriteSetValue(presenter->p2SetCounter, state->PlayerTwo.SetScore);
     });
 }
 
@@ -123,7 +123,7 @@ void SetBreakSnackAnimation::Start() {
             // The count this event carries, written when its own snack lands.
             const std::int32_t charges = event.State->NumberOfCharges;
             auto show = [self, charges] {
-                if (SetBreakSnackAnimation* shown = self.Get()) Write(shown->skillCharges, charges);
+                if (SetBreakSnackAnimation* shown = self.Get()) WriteSetValue(shown->skillCharges, charges);
             };
             FlyingRewardBehaviour* behaviour = panel->rewardBehaviour.Get();
             const FlyingRewardCollectionItem* look =

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* ConnectionGoneMessage = "The connection of this send operation no longer exists.";
 
-MessageCallback IgnoringId(std::function<void(const Object&)> onReceive) {
+MessageCallback SendIgnoringId(std::function<void(const Object&)> onReceive) {
     if (!onReceive) return {};
     return [onReceive = std::move(onReceive)](const Object& message, MessageId) { onReceive(message); };
 }
@@ -40,7 +40,7 @@ std::shared_ptr<SendHandle> SendOperation::Send() {
 
 SendOperationWithResponse SendOperation::WithResponse(std::type_index type,
                                                       std::function<void(const Object&)> callback) const {
-    return WithResponse(type, IgnoringId(std::move(callback)));
+    return WithResponse(type, SendIgnoringId(std::move(callback)));
 }
 
 SendOperationWithResponse SendOperation::WithResponse(std::type_index type, MessageCallback callback) const {

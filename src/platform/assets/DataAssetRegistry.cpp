@@ -25,7 +25,7 @@ struct Document {
     std::string text;
 };
 
-struct Registry {
+struct AssetTypeRegistry {
     std::mutex mutex;
     std::map<std::string, DataAssetRegistry::ItemFactory> itemTypes;
     std::map<std::string, DataAssetRegistry::CollectionFactory> collectionTypes;
@@ -38,8 +38,8 @@ struct Registry {
     std::map<std::string, Handle<DataAssetCollection>> built;
 };
 
-Registry& TheRegistry() {
-    static Registry registry;
+AssetTypeRegistry& TheRegistry() {
+    static AssetTypeRegistry registry;
     return registry;
 }
 
@@ -109,13 +109,13 @@ DataAssetItem* DataAssetCollection::FindItemByName(const std::string& name) cons
 }
 
 void DataAssetRegistry::RegisterItemType(const std::string& typeName, ItemFactory factory) {
-    Registry& registry = TheRegistry();
+    AssetTypeRegistry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     registry.itemTypes[typeName] = std::move(factory);
 }
 
 void DataAssetRegistry::RegisterCollectionType(const std::string& typeName, CollectionFactory factory) {
-    Registry& registry = TheRegistry();
+    AssetTypeRegistry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     registry.collectionTypes[typeName] = std::move(factory);
 }
@@ -129,7 +129,7 @@ bool DataAssetRegistry::AddCollectionText(const std::string& text, const std::st
     {
         // The same text again (a program adding its content for each of its
         // engines): the document parsed from it stands as it is.
-        Registry& registry = TheRegistry();
+        AssetTypeRegistry& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
         if (auto known = registry.identifiersByText.find(text); known != registry.identifiersByText.end()) {
             Document& document = registry.documents.at(known->second);
@@ -148,7 +148,7 @@ bool DataAssetRegistry::AddCollectionText(const std::string& text, const std::st
     }
     const std::string identifier = (*document)["identifier"].get<std::string>();
     {
-        Registry& registry = TheRegistry();
+        AssetTypeRegistry& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
         Document& slot = registry.documents[identifier];
         registry.identifiersByText.erase(slot.text);
@@ -194,7 +194,7 @@ std::size_t DataAssetRegistry::AddDataFolder(const std::filesystem::path& folder
 
 void DataAssetRegistry::Remove(const std::string& identifier) {
     {
-        Registry& registry = TheRegistry();
+        AssetTypeRegistry& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
         if (auto found = registry.documents.find(identifier); found != registry.documents.end()) {
             registry.identifiersByText.erase(found->second.text);
@@ -204,7 +204,7 @@ void DataAssetRegistry::Remove(const std::string& identifier) {
 }
 
 std::vector<std::string> DataAssetRegistry::Identifiers() {
-    Registry& registry = TheRegistry();
+    AssetTypeRegistry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     std::vector<std::string> identifiers;
     identifiers.reserve(registry.documents.size());
@@ -215,7 +215,7 @@ std::vector<std::string> DataAssetRegistry::Identifiers() {
 DataAssetCollection* DataAssetRegistry::FindCollection(const std::string& identifier) {
     Document document;
     {
-        Registry& registry = TheRegistry();
+        AssetTypeRegistry& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
         auto built = registry.built.find(identifier);
         if (built != registry.built.end()) {
@@ -230,7 +230,7 @@ DataAssetCollection* DataAssetRegistry::FindCollection(const std::string& identi
     DataAssetCollection* raw = collection.get();
     Engine::Current().AdoptResource(ResourceName(identifier), std::move(collection));
     raw->SetName(TextMember(*document.json, "name"));
-    Registry& registry = TheRegistry();
+    AssetTypeRegistry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     registry.built[identifier] = Handle<DataAssetCollection>(raw);
     return raw;
@@ -245,7 +245,7 @@ std::unique_ptr<DataAssetCollection> DataAssetRegistry::Build(const nlohmann::js
     CollectionFactory collectionFactory;
     std::map<std::string, ItemFactory> itemTypes;
     {
-        Registry& registry = TheRegistry();
+        AssetTypeRegistry& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
         if (!collectionType.empty()) {
             auto it = registry.collectionTypes.find(collectionType);

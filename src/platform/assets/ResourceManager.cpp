@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/assets/Providers.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/SynchronizationContext.h"
 
@@ -95,12 +96,6 @@ LocationPtr ResourceManager::Resolve(const LocationPtr& location) const {
                                               location->ProviderId(), location->ResourceType(),
                                               std::move(dependencies), location->Data());
 }
-
-namespace {
-bool IsWebAddress(const std::string& id) {
-    return id.rfind("http://", 0) == 0 || id.rfind("https://", 0) == 0;
-}
-}  // namespace
 
 bool ResourceManager::IsRemote(const LocationPtr& location) const {
     if (IsWebAddress(TransformInternalId(*location))) return true;

@@ -15,13 +15,13 @@ struct PrefabRegistry {
     std::map<std::string, std::shared_ptr<const Prefab::NodeBuilder>> makers;
 };
 
-PrefabRegistry& Registry() {
+PrefabRegistry& PrefabRegistryInstance() {
     static PrefabRegistry registry;
     return registry;
 }
 
 std::shared_ptr<const Prefab::NodeBuilder> FindMaker(const std::string& key) {
-    auto& registry = Registry();
+    auto& registry = PrefabRegistryInstance();
     std::lock_guard lock(registry.mutex);
     auto it = registry.makers.find(key);
     return it == registry.makers.end() ? nullptr : it->second;
@@ -85,13 +85,13 @@ void Prefab::Register(const std::string& key, Builder builder) {
         (*fill)(*root);
         return root;
     });
-    auto& registry = Registry();
+    auto& registry = PrefabRegistryInstance();
     std::lock_guard lock(registry.mutex);
     registry.makers[key] = std::move(maker);
 }
 
 void Prefab::Unregister(const std::string& key) {
-    auto& registry = Registry();
+    auto& registry = PrefabRegistryInstance();
     std::lock_guard lock(registry.mutex);
     registry.makers.erase(key);
 }

@@ -14,14 +14,14 @@ namespace {
 
 constexpr std::uintmax_t MaxResourceFileBytes = 16 * 1024 * 1024;
 
-struct Registry {
+struct ResourceRegistry {
     std::mutex mutex;
     std::map<std::string, Resources::Factory> factories;
     std::map<std::string, Resources::DataFactory> dataTypes;
 };
 
-Registry& GetRegistry() {
-    static Registry registry;
+ResourceRegistry& GetRegistry() {
+    static ResourceRegistry registry;
     return registry;
 }
 

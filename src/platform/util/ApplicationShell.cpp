@@ -5,21 +5,21 @@
 namespace Platform {
 
 namespace {
-IApplicationShell* installed = nullptr;
+IApplicationShell* installedShell = nullptr;
 }  // namespace
 
 void ApplicationShell::Quit() {
-    if (installed != nullptr) {
-        installed->Quit();
+    if (installedShell != nullptr) {
+        installedShell->Quit();
         return;
     }
     Application::Quit();
 }
 
 void ApplicationShell::ReleaseUnusedAssets() {
-    if (installed != nullptr) installed->ReleaseUnusedAssets();
+    if (installedShell != nullptr) installedShell->ReleaseUnusedAssets();
 }
 
-void ApplicationShell::SetCurrent(IApplicationShell* shell) noexcept { installed = shell; }
+void ApplicationShell::SetCurrent(IApplicationShell* shell) noexcept { installedShell = shell; }
 
 }  // namespace Platform

@@ -23,7 +23,7 @@ namespace {
 
 using Platform::GameObject;
 
-GameObject* Child(GameObject& parent, const char* name) {
+GameObject* AccountChild(GameObject& parent, const char* name) {
     return Platform::Prefab::CreateChild(parent, name);
 }
 
@@ -37,7 +37,7 @@ Platform::Button* AddButton(GameObject& parent, const char* name, bool withLabel
 }
 
 ConflictUserDataPanel* AddPanel(GameObject& root, const char* name) {
-    GameObject* node = Child(root, name);
+    GameObject* node = AccountChild(root, name);
     auto* panel = node->AddComponent<ConflictUserDataPanel>();
     panel->levelText = AddText(*node, "Level");
     panel->coinsText = AddText(*node, "Coins");
@@ -55,7 +55,7 @@ void BuildLoginConflictPopup(GameObject& root) {
 }
 
 Platform::InputField* AddField(GameObject& root, const char* name, Platform::InputContentType type) {
-    GameObject* node = Child(root, name);
+    GameObject* node = AccountChild(root, name);
     auto* field = node->AddComponent<Platform::InputField>();
     field->contentType = type;
     field->textComponent = AddText(*node, "Text");
@@ -74,12 +74,12 @@ void BuildAuthenticationPopup(GameObject& root) {
 
 void BuildLoginWindow(GameObject& root) {
     auto* window = AddWindow<LoginWindow>(root);
-    GameObject* column = Child(root, "Buttons");
+    GameObject* column = AccountChild(root, "Buttons");
     window->verticalLayoutGroup = column->AddComponent<Platform::VerticalLayoutGroup>();
     window->facebookButton = AddButton(*column, AccountWindowTemplates::LoginWindowFacebookButton);
     window->appleButton = AddButton(*column, AccountWindowTemplates::LoginWindowAppleButton);
     window->guestButton = AddButton(*column, AccountWindowTemplates::LoginWindowGuestButton);
-    GameObject* links = Child(root, "Links");
+    GameObject* links = AccountChild(root, "Links");
     window->horizontalLayoutGroup = links->AddComponent<Platform::HorizontalLayoutGroup>();
     window->privacyPolicyButton = AddButton(*links, "PrivacyPolicyButton");
     window->termsAndConditionsButton = AddButton(*links, "TermsAndConditionsButton");
@@ -89,9 +89,9 @@ void BuildLoginWindow(GameObject& root) {
 // (inactive until a stage is activated) and its text.
 template <class T>
 T* AddDeletionPanel(GameObject& root, const char* name) {
-    GameObject* node = Child(root, name);
+    GameObject* node = AccountChild(root, name);
     auto* stage = node->AddComponent<T>();
-    GameObject* panel = Child(*node, "Panel");
+    GameObject* panel = AccountChild(*node, "Panel");
     panel->SetActive(false);
     stage->panel = panel;
     stage->text = AddText(*panel, "Text");
@@ -101,7 +101,7 @@ T* AddDeletionPanel(GameObject& root, const char* name) {
 // A button of class T (one of the one-purpose buttons) on a child `name`.
 template <class T>
 T* AddButtonOf(GameObject& parent, const char* name) {
-    GameObject* node = Child(parent, name);
+    GameObject* node = AccountChild(parent, name);
     node->AddComponent<Platform::Image>();
     return node->AddComponent<T>();
 }

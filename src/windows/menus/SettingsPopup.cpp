@@ -37,7 +37,7 @@ using Orvex::Localization::LocalizationService;
 using Orvex::Localization::TextFormat;
 using SaveData = ::Corvalis::Services::SaveData;
 
-void SetText(const Platform::Handle<Platform::TextComponentBase>& text, std::string value) {
+void SetPopupText(const Platform::Handle<Platform::TextComponentBase>& text, std::string value) {
     if (Platform::TextComponentBase* target = text.Get()) target->SetText(std::move(value));
 }
 
@@ -122,7 +122,7 @@ Platform::Task<void> SettingsPopup::OnUIEnter() {
     if (OnOffSwitch* toggle = music.Get()) toggle->SetIsOn(audio.MusicEnabled());
     SetCreditsVisible(false);
     RefreshVersionLine();
-    SetText(userId, LocalUserId());
+    SetPopupText(userId, LocalUserId());
     RefreshAccountLabels();
     RefreshTargetedAdvertisement();
     return UICanvasBasedUIComponent::OnUIEnter();
@@ -152,7 +152,7 @@ Platform::Task<void> SettingsPopup::ExitPopupAsync() {
 void SettingsPopup::SetCreditsVisible(bool visible) {
     if (Platform::GameObject* view = settingsView.Get()) view->SetActive(!visible);
     if (Platform::GameObject* view = creditsView.Get()) view->SetActive(visible);
-    SetText(title, LocalizationService::GetLocalizedText(visible ? CreditsTitleKey : TitleKey));
+    SetPopupText(title, LocalizationService::GetLocalizedText(visible ? CreditsTitleKey : TitleKey));
 }
 
 void SettingsPopup::RefreshLanguageRow() {
@@ -184,16 +184,17 @@ void SettingsPopup::RefreshVersionLine() {
         }
     const std::int32_t contentVersion =
         services_.ContentVersion != nullptr ? services_.ContentVersion->LatestContentVersion() : -1;
-    SetText(gameVersion, FormatVersionLine(Platform::Application::Version(), buildNumber, environmentName,
-                                           generationVersion, contentVersion));
+    SetPopupText(gameVersion, FormatVersionLine(Platform::Application::Version(), buildNumber,
+                                                environmentName, generationVersion, contentVersion));
 }
 
 void SettingsPopup::RefreshAccountLabels() {
     const bool facebook = services_.Social != nullptr && services_.Social->IsLoggedInWithFacebook();
     const bool apple = services_.Social != nullptr && services_.Social->IsLoggedInWithApple();
-    SetText(facebookButtonText,
-            LocalizationService::GetLocalizedText(facebook ? LogoutKey : ConnectFacebookKey));
-    SetText(appleButtonText, LocalizationService::GetLocalizedText(apple ? SignOutAppleKey : SignInAppleKey));
+    SetPopupText(facebookButtonText,
+                 LocalizationService::GetLocalizedText(facebook ? LogoutKey : ConnectFacebookKey));
+    SetPopupText(appleButtonText,
+                 LocalizationService::GetLocalizedText(apple ? SignOutAppleKey : SignInAppleKey));
 }
 
 void SettingsPopup::RefreshTargetedAdvertisement() {

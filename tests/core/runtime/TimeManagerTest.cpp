@@ -11,11 +11,11 @@ using namespace Orvex::Core;
 namespace {
 
 // Frames of 1/64 s: exact in binary, so sums of them compare exactly.
-constexpr double Tick = 1.0 / 64.0;
+constexpr double ManagerTick = 1.0 / 64.0;
 
 class Clocks : public CorvaTest::CoreTest {
 protected:
-    void Ticks(int count) { Frames(count, Tick); }
+    void Ticks(int count) { Frames(count, ManagerTick); }
     TimeManager* manager = TimeManager::Instance();
     TimeSource* master = manager->MasterSource();
 };

@@ -43,7 +43,7 @@ using Orvex::Core::GlobalEventDispatcher;
 using Platform::GameObject;
 namespace MatchEvents = Orvex::Corvalis::Events::Match;
 
-std::shared_ptr<CorvaTierCardData> Card(const std::string& tier) {
+std::shared_ptr<CorvaTierCardData> CourtCard(const std::string& tier) {
     auto card = std::make_shared<CorvaTierCardData>();
     card->TierInfoEntity = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>(tier);
     card->GameplayTierSetting =
@@ -287,7 +287,7 @@ TEST_F(MatchWithViews, BotMatchShowsItsFramesAndZoomsInAtTheEnd) {
         [&](const MatchEvents::FixedUpdateStarting&) { scripted.AddInput(*driver->StateManager()); });
     Platform::Random::InitState(11);
     Orvex::Framework::Routines::RoutineRunner::StartRoutine(
-        driver->StartMatchRoutine({GameMode::NormalMode(), Card("tier1"), false}), driver);
+        driver->StartMatchRoutine({GameMode::NormalMode(), CourtCard("tier1"), false}), driver);
     Frames(110);
     GlobalEventDispatcher::Publish(MatchEvents::BotMatchTokenReceived("token"));
     Frames(50);

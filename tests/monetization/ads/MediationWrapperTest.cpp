@@ -13,7 +13,7 @@ namespace {
 
 using Zq::Ads::Configurator;
 using Zq::Ads::GDPRDataProtection;
-using Zq::Ads::Interstitials;
+using InterstitialPlacements = Zq::Ads::Interstitials;
 using Zq::Ads::PlacementState;
 using Zq::Ads::RewardedVideos;
 using Strings = std::vector<std::string>;
@@ -101,7 +101,7 @@ TEST_F(MediationWrapper, ARewardBeforeOrAfterTheCloseReachesTheListenerOnce) {
 }
 
 TEST_F(MediationWrapper, AnInterstitialLoadedAfterAShowFailureCanBeShown) {
-    auto placement = Interstitials::CreateIronSourcePlacement("placementInterstitial");
+    auto placement = InterstitialPlacements::CreateIronSourcePlacement("placementInterstitial");
     EXPECT_TRUE(placement->Preload());
     EXPECT_EQ(placement->GetState(), PlacementState::Loading);
     sdk.RaiseInterstitialReady();
@@ -126,7 +126,7 @@ TEST_F(MediationWrapper, AnInterstitialLoadedAfterAShowFailureCanBeShown) {
 }
 
 TEST_F(MediationWrapper, AnInterstitialLoadFailureCarriesTheSdkError) {
-    auto placement = Interstitials::CreateIronSourcePlacement("placementInterstitial");
+    auto placement = InterstitialPlacements::CreateIronSourcePlacement("placementInterstitial");
     ASSERT_TRUE(placement->Preload());
     sdk.Events().interstitialLoadFailed.Raise("timeout");
     EXPECT_EQ(placement->GetState(), PlacementState::None);
@@ -162,7 +162,7 @@ TEST_F(MediationWrapper, ADismissWhileRequestingShowIsAFailedShowAndTheNextPrelo
 
 TEST_F(MediationWrapper, ImpressionsReachOnlyTheShowingPlacementsFormat) {
     auto rewarded = RewardedVideos::CreateIronSourcePlacement("placementRewardVideo");
-    auto interstitial = Interstitials::CreateIronSourcePlacement("placementInterstitial");
+    auto interstitial = InterstitialPlacements::CreateIronSourcePlacement("placementInterstitial");
     Platform::Ads::AdImpression impression{"network-a", 0.25, "rewarded", "placementRewardVideo", "exact"};
     sdk.Events().impressionDataReady.Raise(impression);
     ShowRewarded(*rewarded);

@@ -57,14 +57,16 @@ user::Envelope FrameBody(const Bytes& frame) {
     return envelope;
 }
 
-Bytes Frame(const std::string& body) {
+Bytes SerializerFrame(const std::string& body) {
     Bytes frame = {static_cast<std::uint8_t>(body.size() >> 24), static_cast<std::uint8_t>(body.size() >> 16),
                    static_cast<std::uint8_t>(body.size() >> 8), static_cast<std::uint8_t>(body.size())};
     frame.insert(frame.end(), body.begin(), body.end());
     return frame;
 }
 
-Bytes ServerFrame(const google::protobuf::Message& envelope) { return Frame(envelope.SerializeAsString()); }
+Bytes ServerFrame(const google::protobuf::Message& envelope) {
+    return SerializerFrame(envelope.SerializeAsString());
+}
 
 user::FromServer SampleServerUnion() {
     user::FromServer server;
@@ -176,7 +178,8 @@ TEST(VorlinkMessageSerializer, ReadsBothFormsIntoEqualServerUnions) {
 
 TEST(VorlinkMessageSerializer, AnEnvelopeWithNeitherFormGivesAnEmptyUnionAndAnEmptyFrameNothing) {
     UserServiceMessageSerializer serializer;
-    const Object empty = serializer.ReadObject(Frame(std::string("\x0A\x00", 2)));  // uncompressed, no bytes
+    const Object empty =
+        serializer.ReadObject(SerializerFrame(std::string("\x0A\x00", 2)));  // uncompressed, no bytes
     ASSERT_NE(ServerUnionOf(empty), nullptr);
     EXPECT_EQ(ServerUnionOf(empty)->content_case(), user::FromServer::CONTENT_NOT_SET);
 
@@ -212,7 +215,8 @@ TEST(VorlinkMessageSerializer, RejectsBadEnvelopesWithAnErrorThatClosesTheChanne
              std::to_string(size + 1) + "."},
         {"declared size smaller than the stream", compressedEnvelope(stream, size - 1),
          "zlib: the stream inflates to more than the declared " + std::to_string(size - 1) + " bytes."},
-        {"not an envelope", Frame("\xFF\xFF"), "Invalid envelope: the frame does not decode as an envelope."},
+        {"not an envelope", SerializerFrame("\xFF\xFF"),
+         "Invalid envelope: the frame does not decode as an envelope."},
         {"server union does not decode", ServerFrame(undecodable),
          "Invalid envelope: the server message does not decode."},
         {"compressed union does not decode", compressedEnvelope(Compression::ZLibCompress("\xFF\xFF\xFF"), 3),

@@ -55,7 +55,7 @@ protected:
         std::make_shared<Platform::FakeStoreReviewClient>();
 };
 
-using Journal = std::vector<std::string>;
+using RateJournal = std::vector<std::string>;
 
 }  // namespace
 
@@ -66,8 +66,8 @@ TEST_F(RatePopupServiceTest, OrderTable) {
         RatePopupOrder order;
         bool initialized;
         Store store;
-        Journal atOnce;      // right after ShowRatePopup
-        Journal afterwards;  // once the store has answered
+        RateJournal atOnce;      // right after ShowRatePopup
+        RateJournal afterwards;  // once the store has answered
         int launches;
     };
     const Case cases[] = {
@@ -164,7 +164,7 @@ TEST_F(RatePopupServiceTest, OnlyNativeWithoutTheNativePopupLogsAndOpensNothing)
     GameRatePopup* service = MakeService(RatePopupOrder::OnlyNative, false);
     service->ShowRatePopup();
     Frames(3);
-    EXPECT_EQ(service->journal, (Journal{"triggered"}));
+    EXPECT_EQ(service->journal, (RateJournal{"triggered"}));
     EXPECT_EQ(store->RequestCount(), 0);
     EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
               (std::vector<std::string>{GameRatePopup::NoNativePopupMessage}));
@@ -176,11 +176,11 @@ TEST_F(RatePopupServiceTest, PreReviewPopupComesFirst) {
     service->preReview = true;
     service->ShowRatePopup();
     Frames(5);
-    EXPECT_EQ(service->journal, (Journal{"triggered", "pre-review"}))
+    EXPECT_EQ(service->journal, (RateJournal{"triggered", "pre-review"}))
         << "nothing opens until the player goes on";
 
     service->proceed();
-    EXPECT_EQ(service->journal, (Journal{"triggered", "pre-review", "custom", "shown"}));
+    EXPECT_EQ(service->journal, (RateJournal{"triggered", "pre-review", "custom", "shown"}));
 
     // A proceed callback that outlives its service does nothing.
     service->journal.clear();
@@ -201,7 +201,7 @@ TEST_F(RatePopupServiceTest, AnOrderOutsideTheEnumerationFailsAfterTheTrigger) {
             error.what(),
             "Specified argument was out of the range of valid values. (Parameter 'ImplementationOrder')");
     }
-    EXPECT_EQ(service->journal, (Journal{"triggered"}));
+    EXPECT_EQ(service->journal, (RateJournal{"triggered"}));
 }
 
 TEST_F(RatePopupServiceTest, ASecondPromptReplacesTheRunningReview) {
@@ -215,7 +215,7 @@ TEST_F(RatePopupServiceTest, ASecondPromptReplacesTheRunningReview) {
     store->ReleaseHeld();
     Frames(3);
     EXPECT_EQ(store->RequestCount(), 2);
-    EXPECT_EQ(service->journal, (Journal{"triggered", "shown", "triggered", "shown", "custom"}))
+    EXPECT_EQ(service->journal, (RateJournal{"triggered", "shown", "triggered", "shown", "custom"}))
         << "the stopped review never reports";
 
     // The kept client serves the next review too; a review that launches opens no custom popup.
@@ -224,7 +224,7 @@ TEST_F(RatePopupServiceTest, ASecondPromptReplacesTheRunningReview) {
     service->journal.clear();
     service->ShowRatePopup();
     Frames(3);
-    EXPECT_EQ(service->journal, (Journal{"triggered", "shown"}));
+    EXPECT_EQ(service->journal, (RateJournal{"triggered", "shown"}));
     EXPECT_EQ(store->LaunchCount(), 1);
 }
 
