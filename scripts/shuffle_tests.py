@@ -15,7 +15,7 @@ them; tests ctest does not run through Google Test are left to ctest.
 CORVA_SHUFFLE_SEED fixes the shuffle's seed (a fresh one is drawn and printed
 otherwise); CORVA_SHUFFLE_JOBS caps how many groups run at once (by
 default as many as the cores this process may run on). Exits non-zero if any
-binary fails, printing its failures and the command that replays the same
+group fails, printing its failures and the command that replays the same
 order.
 """
 

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "characters/view/CharacterView.h"
+#include "match/hud/HudSupport.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/graphics/Effects.h"
@@ -20,14 +21,6 @@ namespace {
 
 bool IsExactlySmashAbility(const Simulation::AAction* action) {
     return action != nullptr && typeid(*action) == typeid(Simulation::JumpSmashAbilityAction);
-}
-
-void Play(const EffectPlayerHandle& player) {
-    if (auto* p = player.Get()) p->Play();
-}
-
-void Stop(const EffectPlayerHandle& player) {
-    if (auto* p = player.Get()) p->Stop();
 }
 
 }  // namespace
@@ -72,24 +65,24 @@ void TornelFeedback::OnDisable() {
 // ---- BallFeedback -------------------------------------------------------
 
 void BallFeedback::StopHitFeedbacks() {
-    Stop(defaultHitFeedback);
-    Stop(smashHitFeedback);
-    Stop(smashAbilityHitFeedback);
+    StopEffect(defaultHitFeedback);
+    StopEffect(smashHitFeedback);
+    StopEffect(smashAbilityHitFeedback);
 }
 
 void BallFeedback::TriggerAbilitySmashHitFeedback() {
     StopHitFeedbacks();
-    Play(smashAbilityHitFeedback);
+    PlayEffect(smashAbilityHitFeedback);
 }
 
 void BallFeedback::TriggerSmashHitFeedback() {
     StopHitFeedbacks();
-    Play(smashHitFeedback);
+    PlayEffect(smashHitFeedback);
 }
 
 void BallFeedback::TriggerDefaultHitFeedback() {
     StopHitFeedbacks();
-    Play(defaultHitFeedback);
+    PlayEffect(defaultHitFeedback);
 }
 
 void BallFeedback::OnEnable() {
@@ -113,7 +106,7 @@ void BallFeedback::OnEnable() {
     events.AddSubscriber<GameEvents::BallGroundCollided>(
         [this](const GameEvents::BallGroundCollided&) { StopHitFeedbacks(); }, this);
     events.AddSubscriber<GameEvents::BallNetCollided>(
-        [this](const GameEvents::BallNetCollided&) { Play(netImpactFeedback); }, this);
+        [this](const GameEvents::BallNetCollided&) { PlayEffect(netImpactFeedback); }, this);
 }
 
 void BallFeedback::OnDisable() {

@@ -1,7 +1,11 @@
 #include "match/hud/HudSupport.h"
 
+#include <string>
+
 #include "core/audio/AudioEvent.h"
 #include "match/driver/MatchManager.h"
+#include "platform/graphics/Effects.h"
+#include "platform/text/TextComponents.h"
 
 namespace Corvalis::Match {
 
@@ -25,6 +29,18 @@ std::int32_t LocalPlayerId() {
 
 void PlaySound(Orvex::Audio::AudioEvent* soundEvent) {
     if (soundEvent != nullptr) soundEvent->Trigger(1, 0);
+}
+
+void PlayEffect(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player) {
+    if (auto* p = player.Get()) p->Play();
+}
+
+void StopEffect(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player) {
+    if (auto* p = player.Get()) p->Stop();
+}
+
+void WriteNumber(const Platform::Handle<Platform::TextComponentBase>& text, std::int32_t value) {
+    if (auto* target = text.Get()) target->SetText(std::to_string(value));
 }
 
 }  // namespace Corvalis::Match

@@ -13,8 +13,16 @@ namespace Orvex::Audio {
 class AudioEvent;
 }
 
+namespace Platform {
+class TextComponentBase;
+namespace Graphics {
+class EffectsPlayer;
+}
+}  // namespace Platform
+
 // What the HUD's components share: the owned tokens of their subscriptions
-// on the match's event queue, the local player's id and sound playing.
+// on the match's event queue, the local player's id, sound and effect
+// playing and numbers on texts.
 namespace Corvalis::Match {
 
 // The subscriptions of one component on the event queue of the match driver
@@ -56,5 +64,12 @@ private:
 
 // Plays a sound event at full volume from its start; nothing for null.
 void PlaySound(Orvex::Audio::AudioEvent* soundEvent);
+
+// Plays or stops an effect; nothing once it is gone.
+void PlayEffect(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player);
+void StopEffect(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player);
+
+// Shows a number on a text; nothing once it is gone.
+void WriteNumber(const Platform::Handle<Platform::TextComponentBase>& text, std::int32_t value);
 
 }  // namespace Corvalis::Match

@@ -1,6 +1,7 @@
 #include "match/hud/MatchButtons.h"
 
 #include "match/flow/GameManager.h"
+#include "match/hud/HudSupport.h"
 #include "match/hud/SpeechBubble.h"
 #include "platform/graphics/Effects.h"
 #include "platform/ui/Image.h"
@@ -18,14 +19,6 @@ namespace {
 
 namespace Events = ::Events::Game::GameEvents;
 using Driver = Simulation::IMatchDriver;
-
-void PlayEffect(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player) {
-    if (auto* p = player.Get()) p->Play();
-}
-
-void StopEffect(const Platform::Handle<Platform::Graphics::EffectsPlayer>& player) {
-    if (auto* p = player.Get()) p->Stop();
-}
 
 // Player one's ability can be used: not active, a charge left, a full bar.
 bool CanUseAbility(const AbilitySystem::AbilityState* state) {

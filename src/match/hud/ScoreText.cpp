@@ -2,19 +2,12 @@
 
 #include <string>
 
+#include "match/hud/HudSupport.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
 
 namespace Corvalis::Match {
-
-namespace {
-
-void Write(const Platform::Handle<Platform::TextComponentBase>& text, std::int32_t value) {
-    if (auto* target = text.Get()) target->SetText(std::to_string(value));
-}
-
-}  // namespace
 
 void ScoreText::Start() {
     animator = Platform::Handle<Platform::Animator>(GetComponent<Platform::Animator>());
@@ -29,8 +22,8 @@ Platform::Animator* ScoreText::FindAnimator() {
 }
 
 void ScoreText::ResetScore() {
-    Write(localScore, 0);
-    Write(opponentScore, 0);
+    WriteNumber(localScore, 0);
+    WriteNumber(opponentScore, 0);
 }
 
 void ScoreText::SetLocalPlayerScore(std::int32_t score, bool hasAnimation) {
@@ -45,13 +38,13 @@ void ScoreText::SetOpponentPlayerScore(std::int32_t score, bool hasAnimation) {
     if (auto* a = FindAnimator()) a->SetTrigger(TriggerOpponent);
 }
 
-void ScoreText::SetLocalScoreFromAnimation() { Write(localScore, scoreToUpdate); }
+void ScoreText::SetLocalScoreFromAnimation() { WriteNumber(localScore, scoreToUpdate); }
 
-void ScoreText::SetOpponentScoreFromAnimation() { Write(opponentScore, scoreToUpdate); }
+void ScoreText::SetOpponentScoreFromAnimation() { WriteNumber(opponentScore, scoreToUpdate); }
 
 void ScoreText::Refresh() {
-    Write(localScore, scoreToUpdate);
-    Write(opponentScore, scoreToUpdate);
+    WriteNumber(localScore, scoreToUpdate);
+    WriteNumber(opponentScore, scoreToUpdate);
 }
 
 bool ScoreText::ReceiveMessage(std::string_view method, const Platform::MessageArgument&) {

@@ -25,10 +25,6 @@ namespace {
 
 namespace GameEvents = Events::Game::GameEvents;
 
-void WriteSetValue(const Platform::Handle<Platform::TextComponentBase>& text, std::int32_t value) {
-    if (auto* target = text.Get()) target->SetText(std::to_string(value));
-}
-
 // The current frame of the match in use; null without a driver or history.
 const ::GameState* CurrentFrame() {
     const auto* driver = Simulation::IMatchDriver::Current();
@@ -59,7 +55,7 @@ void ShowAbility(const Platform::Handle<Platform::TextComponentBase>& name,
     if (auto* image = icon.Get()) {
         image->SetSprite(data != nullptr ? std::make_shared<const Platform::Sprite>(data->Icon) : nullptr);
     }
-    WriteSetValue(charges, chargeCount);
+    WriteNumber(charges, chargeCount);
 }
 
 }  // namespace
@@ -68,8 +64,8 @@ void ShowAbility(const Platform::Handle<Platform::TextComponentBase>& name,
 
 void SetPresenter::Start() {
     if (const ::GameState* state = CurrentFrame()) {
-        WriteSetValue(p1SetCounter, state->PlayerOne.SetScore);
-        WriteSetValue(p2SetCounter, state->PlayerTwo.SetScore);
+        WriteNumber(p1SetCounter, state->PlayerOne.SetScore);
+        WriteNumber(p2SetCounter, state->PlayerTwo.SetScore);
     }
 }
 
@@ -93,8 +89,8 @@ void SetPresenter::Subscribe() {
         const ::GameState* state = event.GameState();
         if (presenter == nullptr || state == nullptr) return;
         if (dynamic_cast<const ::Gameplay::Phases::SetEnd*>(state->GamePhase.get()) == nullptr) return;
-        WriteSetValue(presenter->p1SetCounter, state->PlayerOne.SetScore);
-        WriteSetValue(presenter->p2SetCounter, state->PlayerTwo.SetScore);
+        WriteNumber(presenter->p1SetCounter, state->PlayerOne.SetScore);
+        WriteNumber(presenter->p2SetCounter, state->PlayerTwo.SetScore);
     });
 }
 
@@ -123,7 +119,7 @@ void SetBreakSnackAnimation::Start() {
             // The count this event carries, written when its own snack lands.
             const std::int32_t charges = event.State->NumberOfCharges;
             auto show = [self, charges] {
-                if (SetBreakSnackAnimation* shown = self.Get()) WriteSetValue(shown->skillCharges, charges);
+                if (SetBreakSnackAnimation* shown = self.Get()) WriteNumber(shown->skillCharges, charges);
             };
             FlyingRewardBehaviour* behaviour = panel->rewardBehaviour.Get();
             const FlyingRewardCollectionItem* look =

@@ -7,14 +7,10 @@
 
 namespace Orvex::Net {
 
-namespace {
-
 MessageCallback IgnoringId(std::function<void(const Object&)> onReceive) {
     if (!onReceive) return {};
     return [onReceive = std::move(onReceive)](const Object& message, MessageId) { onReceive(message); };
 }
-
-}  // namespace
 
 MessagesListener::MessagesListener(std::weak_ptr<NetworkComm> comm,
                                    std::function<void(const Object&)> onReceive, std::type_index messageType)

@@ -39,6 +39,10 @@ protected:
 // id. It runs where the listener's thread mode puts it.
 using MessageCallback = std::function<void(const Object& message, MessageId messageId)>;
 
+// A callback of the message alone as a MessageCallback (the id is dropped);
+// empty for an empty one.
+[[nodiscard]] MessageCallback IgnoringId(std::function<void(const Object&)> onReceive);
+
 // A fluent builder of one listener: configure it with chained calls, then
 // Register it once. After Register it holds nothing, and further builder
 // calls throw InvalidOperationException. Used on one thread (normally the

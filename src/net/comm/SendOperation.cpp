@@ -10,11 +10,6 @@ namespace {
 
 constexpr const char* ConnectionGoneMessage = "The connection of this send operation no longer exists.";
 
-MessageCallback SendIgnoringId(std::function<void(const Object&)> onReceive) {
-    if (!onReceive) return {};
-    return [onReceive = std::move(onReceive)](const Object& message, MessageId) { onReceive(message); };
-}
-
 }  // namespace
 
 // ---- SendOperation -----------------------------------------------------------
@@ -40,7 +35,7 @@ std::shared_ptr<SendHandle> SendOperation::Send() {
 
 SendOperationWithResponse SendOperation::WithResponse(std::type_index type,
                                                       std::function<void(const Object&)> callback) const {
-    return WithResponse(type, SendIgnoringId(std::move(callback)));
+    return WithResponse(type, IgnoringId(std::move(callback)));
 }
 
 SendOperationWithResponse SendOperation::WithResponse(std::type_index type, MessageCallback callback) const {
